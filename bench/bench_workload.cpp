@@ -13,8 +13,9 @@
 #include "log_reader.hpp"
 #include "log_writer.hpp"
 #include "number_text.hpp"
+#include "platform.hpp"
 #include "shift_jis.hpp"
-#include "text_file.hpp"
+#include "text_lines.hpp"
 
 namespace rozuduzod::bench {
 namespace {
@@ -98,10 +99,11 @@ std::array<std::string, kGasNameCount> GasNames() {
 }
 
 std::vector<std::string> LinesOf(const std::string& path) {
-    TextFileReader file(path);
+    const std::string bytes = platform::ReadFileSnapshot(path);
+    TextLines file(bytes);
     std::vector<std::string> lines;
     while (!file.AtEnd()) {
-        lines.push_back(file.ReadLine());
+        lines.emplace_back(file.ReadLine());
     }
     return lines;
 }

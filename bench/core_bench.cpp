@@ -9,10 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "atomic_text_file_writer.hpp"
 #include "bench_workload.hpp"
 #include "log_writer.hpp"
 #include "number_text.hpp"
-#include "text_file.hpp"
+#include "platform.hpp"
+#include "text_lines.hpp"
 #include "util.hpp"
 
 namespace rozuduzod::bench {
@@ -21,7 +23,8 @@ namespace {
 void BM_OpenFloorSplitLines(benchmark::State& state) {
     const Workload& workload = TheWorkload();
     for (auto _ : state) {
-        TextFileReader file(workload.source_log_path);
+        const std::string snapshot = platform::ReadFileSnapshot(workload.source_log_path);
+        TextLines file(snapshot);
         size_t bytes = 0;
         while (!file.AtEnd()) {
             bytes += file.ReadLine().size();

@@ -15,7 +15,7 @@
 #include "log_writer.hpp"
 #include "main_icon.hpp"
 #include "string_grid.hpp"
-#include "text_file.hpp"
+#include "platform.hpp"
 
 namespace rozuduzod {
 namespace {
@@ -128,7 +128,7 @@ void TRozudUzodForm::FormCreate(QObject* /*Sender*/) {
     setWindowTitle(QStringLiteral("「ぽてりん」ﾃﾞｰﾀｺﾝﾊﾞｰﾄ  Ver 1.0"));
     application_.SetTitle(windowTitle());
     WriteHeaderRow();
-    if (IsRegularFile(kGasListFileName)) {
+    if (platform::IsRegularFile(kGasListFileName)) {
         ReadGasNames(kGasListFileName, fuel_log_.GasNames);
     }
     OpenDialog.SetFileName(QString::fromLatin1(kSourceLogFileName));

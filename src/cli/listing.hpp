@@ -1,31 +1,35 @@
 #pragma once
-// The grid the window shows after opening a log, as lines of text for the terminal.
+// The grid the window shows after opening a log, printed for the terminal row by row as the
+// reader fills it: the header row, then one line per record, cells joined by TAB.
 
-#include <map>
-#include <ostream>
+#include <array>
 #include <string>
-#include <utility>
 
 #include "cell_sink.hpp"
+#include "grid_header.hpp"
+#include "standard_output.hpp"
 
 namespace rozuduzod::cli {
 
-// Keeps the cells the reader shows, as a fresh window's grid would.
-class ListingGrid : public CellSink {
+class ListingGrid final : public CellSink {
   public:
-    ListingGrid();
-    void SetCell(int column, int row, const std::string& text) override;
-    void SetRowCount(int row_count) override;
+    // Prints the header row.
+    explicit ListingGrid(StandardOutput& out);
 
-    // Prints the header row, then rows 1..`last_row`: UTF-8 cells joined by TAB, each row ending
-    // in LF; TAB, LF, CR and backslash inside a cell as \t, \n, \r and \\.
-    void Print(std::ostream& out, int last_row) const;
+    void SetCell(int column, int row, const std::string& text) override;
+    // The listing prints the rows the reader reached; how many the window would show does not
+    // matter.
+    void SetRowCount(int /*row_count*/) override {}
+
+    // Prints the row in progress, also one an error ended.
+    void Finish();
 
   private:
-    std::map<std::pair<int, int>, std::string> cells_;  // by (row, column)
-};
+    void PrintRow(const std::array<std::string, kGridColumnCount>& cells);
 
-// A cell's text as the listing shows it.
-std::string ListingCellText(const std::string& shift_jis);
+    StandardOutput& out_;
+    int row_ = 0;  // the row in progress; 0 before the first
+    std::array<std::string, kGridColumnCount> cells_;
+};
 
 }  // namespace rozuduzod::cli

@@ -1,10 +1,11 @@
 // rozuduzod-cli: the conversion without the window, for scripts.
 
-#include <iostream>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cell_sink.hpp"
 #include "errors.hpp"
 #include "fuel_log.hpp"
 #include "listing.hpp"
@@ -12,8 +13,10 @@
 #include "log_reader.hpp"
 #include "log_writer.hpp"
 #include "options.hpp"
+#include "platform.hpp"
 #include "shift_jis.hpp"
-#include "text_file.hpp"
+#include "standard_output.hpp"
+#include "terminal_text.hpp"
 
 namespace rozuduzod::cli {
 namespace {
@@ -24,66 +27,89 @@ constexpr int kExitUsage = 2;
 void ReadGasList(const Options& options, FuelLogState& state) {
     if (options.gas_file) {
         ReadGasNames(*options.gas_file, state.GasNames);
-    } else if (IsRegularFile(kGasListFileName)) {
+    } else if (platform::IsRegularFile(kGasListFileName)) {
         ReadGasNames(kGasListFileName, state.GasNames);
     }
 }
 
+// Converting a log into itself would replace the fill-ups with their conversion, whatever names
+// or links lead from one to the other.
+void RefuseSourceAsDestination(const Options& options) {
+    if (platform::IsSameFile(options.source, options.destination)) {
+        throw Exception(Sjis("保存先のﾌｧｲﾙが変換元と同じです"));
+    }
+}
+
 void Convert(const Options& options, const LocaleValues& locale, FuelLogState& state) {
-    ListingGrid grid;
-    ReadSourceLog(options.source, state, grid, locale);
+    RefuseSourceAsDestination(options);
+    NoCellSink nothing_shown;
+    ReadSourceLog(options.source, state, nothing_shown, locale);
     WriteConvertedLog(options.destination, state, WeatherText(options.weather_utf8), locale);
 }
 
-void List(const Options& options, const LocaleValues& locale, FuelLogState& state) {
-    ListingGrid grid;
+// The rows read before an error are printed before the error is reported.
+void List(const Options& options, const LocaleValues& locale, FuelLogState& state,
+          StandardOutput& out) {
+    ListingGrid grid(out);
+    std::exception_ptr reading_error;
     try {
         ReadSourceLog(options.source, state, grid, locale);
-    } catch (const Exception&) {
-        grid.Print(std::cout, state.LogCount);
-        throw;
+    } catch (...) {
+        reading_error = std::current_exception();
     }
-    grid.Print(std::cout, state.LogCount);
+    grid.Finish();
+    out.Flush();
+    if (reading_error) {
+        std::rethrow_exception(reading_error);
+    }
 }
 
-int Run(const Options& options) {
+void Run(const Options& options, StandardOutput& out) {
     const LocaleValues locale = LocaleValues::FromUserLocale();
     auto state = std::make_unique<FuelLogState>();
-    try {
-        ReadGasList(options, *state);
-        if (options.action == Options::Action::kList) {
-            List(options, locale, *state);
-        } else {
-            Convert(options, locale, *state);
-        }
-    } catch (const Exception& error) {
-        std::cout.flush();
-        std::cerr << "rozuduzod-cli: " << ShiftJisToUtf8(DisplayText(error.Message())) << '\n';
-        return kExitFailure;
+    ReadGasList(options, *state);
+    if (options.action == Options::Action::kList) {
+        List(options, locale, *state, out);
+    } else {
+        Convert(options, locale, *state);
     }
+}
+
+int Main(const std::vector<std::string>& arguments) {
+    std::string complaint;
+    const std::optional<Options> options = ParseOptions(arguments, complaint);
+    if (!options) {
+        WriteToStandardError("rozuduzod-cli: " + complaint + "\n" + UsageText(false));
+        return kExitUsage;
+    }
+    StandardOutput out;
+    switch (options->action) {
+        case Options::Action::kHelp:
+            out.Write(UsageText(true));
+            break;
+        case Options::Action::kVersion:
+            out.Write("rozuduzod-cli " ROZUDUZOD_VERSION "\n");
+            break;
+        default:
+            Run(*options, out);
+            break;
+    }
+    out.Flush();
     return 0;
 }
 
 }  // namespace
 }  // namespace rozuduzod::cli
 
+// Every error ends the converter with its message and exit status 1, running out of memory
+// included; none ends it as a crash.
 int main(int argc, char** argv) {
-    using rozuduzod::cli::Options;
-    std::string complaint;
-    auto options =
-        rozuduzod::cli::ParseOptions(std::vector<std::string>(argv, argv + argc), complaint);
-    if (!options) {
-        std::cerr << "rozuduzod-cli: " << complaint << '\n' << rozuduzod::cli::UsageText(false);
-        return rozuduzod::cli::kExitUsage;
-    }
-    switch (options->action) {
-        case Options::Action::kHelp:
-            std::cout << rozuduzod::cli::UsageText(true);
-            return 0;
-        case Options::Action::kVersion:
-            std::cout << "rozuduzod-cli " << ROZUDUZOD_VERSION << '\n';
-            return 0;
-        default:
-            return rozuduzod::cli::Run(*options);
+    try {
+        return rozuduzod::cli::Main(std::vector<std::string>(argv, argv + argc));
+    } catch (...) {
+        rozuduzod::cli::WriteToStandardError(
+            "rozuduzod-cli: " +
+            rozuduzod::cli::TerminalText(rozuduzod::UserMessage(std::current_exception())) + "\n");
+        return rozuduzod::cli::kExitFailure;
     }
 }

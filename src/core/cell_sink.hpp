@@ -14,4 +14,11 @@ class CellSink {
     virtual void SetRowCount(int row_count) = 0;
 };
 
+// Where nothing is shown: a source log read only to be saved.
+class NoCellSink final : public CellSink {
+  public:
+    void SetCell(int /*column*/, int /*row*/, const std::string& /*text*/) override {}
+    void SetRowCount(int /*row_count*/) override {}
+};
+
 }  // namespace rozuduzod

@@ -1,45 +1,57 @@
 #include "errors.hpp"
 
+#include <algorithm>
+#include <new>
+
+#include "file_errors.hpp"
 #include "shift_jis.hpp"
 
 namespace rozuduzod {
 namespace {
 
-std::string FixedInOutMessage(int code) {
-    switch (code) {
-        case io_code::kFileNotFound:
-            return Sjis("ﾌｧｲﾙが見つかりません");
-        case io_code::kPathNotFound:
-            return Sjis("不正なﾌｧｲﾙ名です");
-        case io_code::kTooManyOpenFiles:
-            return Sjis("ｵｰﾌﾟﾝしたﾌｧｲﾙが多すぎます");
-        case io_code::kAccessDenied:
-            return Sjis("ﾌｧｲﾙへのｱｸｾｽが拒否されました");
-        case io_code::kReadBeyondEnd:
-            return Sjis("ﾌｧｲﾙの末尾以降を読み込みました");
-        case io_code::kDiskFull:
-            return Sjis("ﾃﾞｨｽｸがいっぱいです");
-        case io_code::kInvalidNumericInput:
-            return Sjis("入力値が数値ではありません");
-        default:
-            return {};
+// The message of an error in Shift-JIS, the program's own texts as they are.
+std::string MessageOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& program_error) {
+        return program_error.Message();
+    } catch (const std::bad_alloc&) {
+        return Sjis("メモリが不足しています");
+    } catch (const std::exception& library_error) {
+        // The standard library's messages are plain ASCII, which Shift-JIS holds unchanged.
+        return library_error.what();
+    } catch (...) {
+        return Sjis("予期しないｴﾗｰが発生しました");
     }
+}
+
+// The length of the longest start of `text` that ends on a character boundary within `limit`
+// bytes; a lead byte with no partner left counts as a character of its own.
+size_t WholeCharactersWithin(std::string_view text, size_t limit) {
+    size_t length = 0;
+    while (length < text.size()) {
+        const size_t next = length + (IsLeadByte(static_cast<unsigned char>(text[length])) ? 2 : 1);
+        if (std::min(next, text.size()) > limit) {
+            break;
+        }
+        length = std::min(next, text.size());
+    }
+    return length;
+}
+
+std::string QuotableText(std::string_view text) {
+    if (text.size() <= kQuotedTextLimit) {
+        return std::string(text);
+    }
+    return std::string(text.substr(0, WholeCharactersWithin(text, kQuotedTextLimit))) + Sjis("…");
 }
 
 }  // namespace
 
-std::string InOutMessage(int code) {
-    std::string message = FixedInOutMessage(code);
-    if (message.empty()) {
-        message = Sjis("I/O ｴﾗｰ (") + std::to_string(code) + ")";
-    }
-    return message;
-}
-
-std::string FormatMessage(std::string_view pattern, std::string_view argument) {
+std::string FormatMessage(std::string_view pattern, std::string_view quoted) {
     std::string message(pattern);
     if (auto at = message.find("%s"); at != std::string::npos) {
-        message.replace(at, 2, argument);
+        message.replace(at, 2, QuotableText(quoted));
     }
     return message;
 }
@@ -60,6 +72,8 @@ std::string DisplayText(std::string_view message) {
     }
     return text;
 }
+
+std::string UserMessage(const std::exception_ptr& error) { return DisplayText(MessageOf(error)); }
 
 EInOutError::EInOutError(int code) : Exception(InOutMessage(code)), code_(code) {}
 

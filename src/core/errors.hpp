@@ -50,26 +50,19 @@ class EOverflow : public Exception {
     EOverflow();
 };
 
-// File error codes with a message of their own.
-namespace io_code {
-inline constexpr int kFileNotFound = 2;
-inline constexpr int kPathNotFound = 3;
-inline constexpr int kTooManyOpenFiles = 4;
-inline constexpr int kAccessDenied = 5;
-inline constexpr int kSharingViolation = 32;
-inline constexpr int kReadBeyondEnd = 100;
-inline constexpr int kDiskFull = 101;
-inline constexpr int kInvalidNumericInput = 106;
-}  // namespace io_code
-
-// The message shown for a file error code: the fixed texts above, else "I/O ｴﾗｰ (code)".
-std::string InOutMessage(int code);
-
-// Replaces the first "%s" of a Shift-JIS message pattern by the given bytes, unchanged.
-std::string FormatMessage(std::string_view pattern, std::string_view argument);
+// Replaces the first "%s" of a Shift-JIS message pattern by the quoted text. A quoted text longer
+// than kQuotedTextLimit bytes keeps its longest start of whole characters that fits, followed by
+// "…": a damaged log's line may be any length, and a message is read by a person.
+inline constexpr size_t kQuotedTextLimit = 200;
+std::string FormatMessage(std::string_view pattern, std::string_view quoted);
 
 // The text the error display shows for a message: a full stop is appended unless the message
 // is empty or ends in a single byte of value 0x2E or lower.
 std::string DisplayText(std::string_view message);
+
+// What the user is shown for any error that ends an action, in Shift-JIS with the full stop rule
+// applied: the program's own message, or the words for running out of memory, for a library's
+// error and for anything else. The window's box and the converter's error line both show this.
+std::string UserMessage(const std::exception_ptr& error);
 
 }  // namespace rozuduzod

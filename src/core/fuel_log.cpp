@@ -2,8 +2,9 @@
 
 #include <stdexcept>
 
+#include "platform.hpp"
 #include "shift_jis.hpp"
-#include "text_file.hpp"
+#include "text_lines.hpp"
 
 namespace rozuduzod {
 
@@ -26,11 +27,12 @@ const std::array<std::string, kFuelKindCount>& FuelKindNames() {
 }
 
 void ReadGasNames(const std::string& path, std::array<std::string, kGasNameCount>& names) {
-    TextFileReader file(path);
+    const std::string bytes = platform::ReadFileSnapshot(path);
+    TextLines lines(bytes);
     // A list shorter than ten lines leaves the remaining names empty: a read at the end of the
     // data yields an empty text.
     for (std::string& name : names) {
-        name = file.ReadLine();
+        name = lines.ReadLine();
     }
 }
 

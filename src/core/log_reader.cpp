@@ -3,8 +3,9 @@
 #include "errors.hpp"
 #include "extended.hpp"
 #include "number_text.hpp"
+#include "platform.hpp"
 #include "shift_jis.hpp"
-#include "text_file.hpp"
+#include "text_lines.hpp"
 
 namespace rozuduzod {
 namespace {
@@ -35,15 +36,15 @@ class RecordFiller {
     }
 
     // Stores the value of line `position` (1..9) of the record in progress.
-    void Store(int position, const std::string& line) {
+    void Store(int position, std::string_view line) {
         const int row = state_.LogCount;
-        std::string text = ValueText(position, line);
-        state_.LogTable.At(position, row) = text;
-        grid_.SetCell(position, row, text);
+        std::string& cell = state_.LogTable.At(position, row);
+        cell = ValueText(position, line);
+        grid_.SetCell(position, row, cell);
     }
 
   private:
-    std::string ValueText(int position, const std::string& line) const {
+    std::string ValueText(int position, std::string_view line) const {
         switch (position) {
             case kDistance:
                 return FixedText(ReadDecimalText(line, separator_), 6, 1, separator_);
@@ -56,7 +57,7 @@ class RecordFiller {
             case kEconomy:
                 return EconomyText();
             default:
-                return line;
+                return std::string(line);
         }
     }
 
@@ -91,14 +92,20 @@ class RecordFiller {
 void ReadSourceLog(const std::string& path, FuelLogState& state, CellSink& grid,
                    const LocaleValues& locale) {
     state.LogCount = 0;
-    TextFileReader file(path);
+    ReadSourceLogBytes(platform::ReadFileSnapshot(path), state, grid, locale);
+}
+
+void ReadSourceLogBytes(std::string_view bytes, FuelLogState& state, CellSink& grid,
+                        const LocaleValues& locale) {
+    state.LogCount = 0;
+    TextLines lines(bytes);
     RecordFiller filler(state, grid, locale);
     int position = 1;
-    while (!file.AtEnd()) {
+    while (!lines.AtEnd()) {
         if (position == 1) {
             filler.StartRecord();
         }
-        filler.Store(position, file.ReadLine());
+        filler.Store(position, lines.ReadLine());
         position = position % kLinesPerRecord + 1;
     }
 }

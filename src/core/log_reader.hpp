@@ -2,6 +2,7 @@
 // Reads a source log (nine lines a fill-up) into the fuel log table.
 
 #include <string>
+#include <string_view>
 
 #include "cell_sink.hpp"
 #include "fuel_log.hpp"
@@ -16,5 +17,9 @@ inline constexpr const char* kSourceLogFileName = "Ruviz.dat";
 // what was stored before stays.
 void ReadSourceLog(const std::string& path, FuelLogState& state, CellSink& grid,
                    const LocaleValues& locale);
+
+// As ReadSourceLog, from a source log's bytes already at hand.
+void ReadSourceLogBytes(std::string_view bytes, FuelLogState& state, CellSink& grid,
+                        const LocaleValues& locale);
 
 }  // namespace rozuduzod

@@ -5,12 +5,12 @@
 #include <optional>
 #include <utility>
 
+#include "atomic_text_file_writer.hpp"
 #include "dates.hpp"
 #include "errors.hpp"
 #include "extended.hpp"
 #include "number_text.hpp"
 #include "shift_jis.hpp"
-#include "text_file.hpp"
 #include "util.hpp"
 
 namespace rozuduzod {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "errors.hpp"
+#include "file_errors.hpp"
 #include "modal_driver.hpp"
 #include "shift_jis.hpp"
 

@@ -1,87 +1,39 @@
 // Runs the built converter as a user's script would and checks what it prints, returns and writes.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/file.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "lock_holder.hpp"
+#include "run_converter.hpp"
+#include "scratch_directory.hpp"
 #include "shift_jis.hpp"
-
-extern char** environ;
 
 namespace rozuduzod {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-    int exit_code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::ReadBytes;
+using testing::RunResult;
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    testing::WriteBytes(path, bytes);
 }
 
 class CliTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/rozuduzod-cli-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // Runs the converter in the test's directory with the C locale (fallback day names).
     RunResult Run(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), ROZUDUZOD_CLI_PATH);
-        std::vector<char*> argv;
-        for (auto& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> environment = {"LC_ALL=C", "LANG=C"};
-        std::vector<char*> envp;
-        for (auto& entry : environment) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-
-        const fs::path out = dir_ / ".stdout", err = dir_ / ".stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        pid_t pid = 0;
-        RunResult result;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        result.out = ReadBytes(out);
-        result.err = ReadBytes(err);
-        fs::remove(out);
-        fs::remove(err);
-        return result;
+        testing::ConverterRun run;
+        run.arguments = std::move(arguments);
+        return testing::RunConverter(dir_, run);
     }
 
-    fs::path dir_;
+    testing::ScratchDirectory scratch_;
+    const fs::path dir_ = scratch_.Path();
 };
 
 // Two records: a full one dated before the tax change, and one whose line 4 is no number.

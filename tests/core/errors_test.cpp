@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+
 #include "shift_jis.hpp"
 
 namespace rozuduzod {
@@ -33,30 +36,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayCase{Sjis("ｴﾗｰ"), Sjis("ｴﾗｰ.")},
                       DisplayCase{"lone lead \x82", "lone lead \x82."}));
 
-struct InOutCase {
-    int code;
-    const char* message;
-};
-
-class InOutMessageTest : public ::testing::TestWithParam<InOutCase> {};
-
-TEST_P(InOutMessageTest, EachCodeHasItsMessage) {
-    EInOutError error(GetParam().code);
-    EXPECT_EQ(error.Code(), GetParam().code);
-    EXPECT_EQ(error.Message(), Sjis(GetParam().message));
-}
-
-INSTANTIATE_TEST_SUITE_P(Codes, InOutMessageTest,
-                         ::testing::Values(InOutCase{2, "ﾌｧｲﾙが見つかりません"},
-                                           InOutCase{3, "不正なﾌｧｲﾙ名です"},
-                                           InOutCase{4, "ｵｰﾌﾟﾝしたﾌｧｲﾙが多すぎます"},
-                                           InOutCase{5, "ﾌｧｲﾙへのｱｸｾｽが拒否されました"},
-                                           InOutCase{32, "I/O ｴﾗｰ (32)"},
-                                           InOutCase{100, "ﾌｧｲﾙの末尾以降を読み込みました"},
-                                           InOutCase{101, "ﾃﾞｨｽｸがいっぱいです"},
-                                           InOutCase{106, "入力値が数値ではありません"},
-                                           InOutCase{1005, "I/O ｴﾗｰ (1005)"}));
-
 TEST(ArithmeticErrors, CarryTheirMessages) {
     EXPECT_EQ(EZeroDivide().Message(), Sjis("0 による浮動小数点数除算"));
     EXPECT_EQ(EInvalidOp().Message(), Sjis("不正な浮動小数点数演算命令"));
@@ -67,6 +46,46 @@ TEST(FormatMessage, PutsArgumentBytesInPlaceOfFirstPlaceholder) {
     EXPECT_EQ(FormatMessage("'%s' x %s", "a%sb"), "'a%sb' x %s");
     EXPECT_EQ(FormatMessage("no placeholder", "a"), "no placeholder");
     EXPECT_EQ(FormatMessage("'%s'", std::string_view("\0\x82", 2)), std::string("'\0\x82'", 4));
+}
+
+struct QuoteCase {
+    const char* name;
+    std::string quoted;
+    std::string shown;
+};
+
+void PrintTo(const QuoteCase& test_case, std::ostream* out) { *out << test_case.name; }
+
+class QuotedTextTest : public ::testing::TestWithParam<QuoteCase> {};
+
+TEST_P(QuotedTextTest, KeepsWholeCharactersWithinTwoHundredBytes) {
+    EXPECT_EQ(FormatMessage("'%s' x", GetParam().quoted), "'" + GetParam().shown + "' x");
+}
+
+const std::string kEllipsis = "\x81\x63";
+const std::string kKanji = "\x8A\xBF";  // 漢
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, QuotedTextTest,
+    ::testing::Values(
+        QuoteCase{"TwoHundredBytesKept", std::string(200, 'x'), std::string(200, 'x')},
+        QuoteCase{"OneByteMoreIsCut", std::string(201, 'x'), std::string(200, 'x') + kEllipsis},
+        QuoteCase{"DoubleByteAcrossTheLimitGoes", std::string(199, 'x') + kKanji,
+                  std::string(199, 'x') + kEllipsis},
+        QuoteCase{"DoubleByteAtTheLimitStays", std::string(198, 'x') + kKanji + "y",
+                  std::string(198, 'x') + kKanji + kEllipsis},
+        QuoteCase{"LoneLeadByteAtTheEndStays", std::string(199, 'x') + "\x82",
+                  std::string(199, 'x') + "\x82"},
+        QuoteCase{"HugeLine", std::string(1000000, 'z'), std::string(200, 'z') + kEllipsis}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UserMessage, SaysWhatWentWrongForEveryKindOfError) {
+    const auto message_of = [](auto error) { return UserMessage(std::make_exception_ptr(error)); };
+    EXPECT_EQ(message_of(EZeroDivide()), Sjis("0 による浮動小数点数除算."));
+    EXPECT_EQ(message_of(EInOutError(32)), Sjis("I/O ｴﾗｰ (32)"));
+    EXPECT_EQ(message_of(std::bad_alloc()), Sjis("メモリが不足しています."));
+    EXPECT_EQ(message_of(std::runtime_error("library says no")), "library says no.");
+    EXPECT_EQ(message_of(42), Sjis("予期しないｴﾗｰが発生しました."));
 }
 
 }  // namespace

@@ -8,8 +8,9 @@
 #include <stdexcept>
 
 #include "errors.hpp"
+#include "file_errors.hpp"
+#include "scratch_directory.hpp"
 #include "shift_jis.hpp"
-#include "temp_dir.hpp"
 
 namespace rozuduzod {
 namespace {
@@ -57,7 +58,7 @@ struct GasListCase {
 class GasListTest : public ::testing::TestWithParam<GasListCase> {};
 
 TEST_P(GasListTest, TakesTheFirstTenLinesUnchanged) {
-    TempDir dir;
+    testing::ScratchDirectory dir;
     std::array<std::string, kGasNameCount> names;
     names.fill("before");
     ReadGasNames(dir.Write("gas.dat", GetParam().bytes), names);
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<GasListCase>& info) { return info.param.name; });
 
 TEST(GasList, MissingFileKeepsTheNames) {
-    TempDir dir;
+    testing::ScratchDirectory dir;
     std::array<std::string, kGasNameCount> names;
     names.fill("kept");
     try {

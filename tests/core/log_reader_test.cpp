@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "errors.hpp"
+#include "file_errors.hpp"
+#include "scratch_directory.hpp"
 #include "shift_jis.hpp"
-#include "temp_dir.hpp"
 
 namespace rozuduzod {
 namespace {
@@ -139,7 +140,7 @@ class ReaderTest : public ::testing::Test {
         }
     }
 
-    TempDir dir_;
+    testing::ScratchDirectory dir_;
     FuelLogState state_;
     RecordingSink grid_;
 };

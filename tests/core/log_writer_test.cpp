@@ -13,8 +13,8 @@
 
 #include "errors.hpp"
 #include "log_reader.hpp"
+#include "scratch_directory.hpp"
 #include "shift_jis.hpp"
-#include "temp_dir.hpp"
 
 namespace rozuduzod {
 namespace {
@@ -70,7 +70,7 @@ class WriterTest : public ::testing::Test {
         }
     }
 
-    TempDir dir_;
+    testing::ScratchDirectory dir_;
     FuelLogState state_;
 };
 
@@ -261,7 +261,7 @@ TEST_P(WriteFailureTest, LeavesTheDestinationAsItWas) {
         EXPECT_EQ(error.Message(), failure.message);
     }
     EXPECT_EQ(Contents(path), earlier);
-    EXPECT_EQ(dir_.Names(), std::vector<std::string>{"Diraz00.dat"});
+    EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"Diraz00.dat"});
     // A failed save leaves nothing behind that hinders the next one.
     Put(state_, 2, Row{});
     WriteConvertedLog(path, state_, kFine, LocaleValues{});

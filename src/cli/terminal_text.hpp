@@ -1,0 +1,15 @@
+#pragma once
+// Texts of the program and of the logs as the terminal shows them.
+
+#include <string>
+#include <string_view>
+
+namespace rozuduzod::cli {
+
+// UTF-8 of Shift-JIS bytes (U+FFFD for each byte that is not Shift-JIS), on one line and without
+// a byte the terminal would act on: TAB, LF, CR and backslash are written \t, \n, \r and \\, any
+// other control character (U+0000 to U+001F, U+007F) \xNN. A damaged or hostile log can thus
+// neither break a line in two nor send the terminal an escape sequence.
+std::string TerminalText(std::string_view shift_jis);
+
+}  // namespace rozuduzod::cli

@@ -1,0 +1,81 @@
+#include "file_errors.hpp"
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "shift_jis.hpp"
+
+namespace rozuduzod {
+namespace {
+
+// Operating system errors without a code of their own are numbered from here: above every code
+// the file error messages are written for (2 to 106), so such a failure always shows its number
+// and never the message of another cause.
+constexpr int kUnmappedErrorBase = 1000;
+
+std::string FixedInOutMessage(int code) {
+    switch (code) {
+        case io_code::kFileNotFound:
+            return Sjis("ﾌｧｲﾙが見つかりません");
+        case io_code::kPathNotFound:
+            return Sjis("不正なﾌｧｲﾙ名です");
+        case io_code::kTooManyOpenFiles:
+            return Sjis("ｵｰﾌﾟﾝしたﾌｧｲﾙが多すぎます");
+        case io_code::kAccessDenied:
+            return Sjis("ﾌｧｲﾙへのｱｸｾｽが拒否されました");
+        case io_code::kReadBeyondEnd:
+            return Sjis("ﾌｧｲﾙの末尾以降を読み込みました");
+        case io_code::kDiskFull:
+            return Sjis("ﾃﾞｨｽｸがいっぱいです");
+        case io_code::kInvalidNumericInput:
+            return Sjis("入力値が数値ではありません");
+        default:
+            return {};
+    }
+}
+
+// A missing file is "not found" where its directory is there, else its path is wrong.
+bool DirectoryOfExists(const std::string& path) {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::error_code error;
+    return std::filesystem::is_directory(parent.empty() ? "." : parent, error);
+}
+
+}  // namespace
+
+std::string InOutMessage(int code) {
+    std::string message = FixedInOutMessage(code);
+    if (message.empty()) {
+        message = Sjis("I/O ｴﾗｰ (") + std::to_string(code) + ")";
+    }
+    return message;
+}
+
+int InOutCodeFromErrno(int error_number, const std::string& path) {
+    switch (error_number) {
+        case ENOENT:
+            return DirectoryOfExists(path) ? io_code::kFileNotFound : io_code::kPathNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+            return io_code::kPathNotFound;
+        case EMFILE:
+        case ENFILE:
+            return io_code::kTooManyOpenFiles;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case EROFS:
+            return io_code::kAccessDenied;
+        case EWOULDBLOCK:  // the same number as EAGAIN: a lock another program holds
+        case ETXTBSY:
+            return io_code::kSharingViolation;
+        case ENOSPC:
+        case EDQUOT:
+            return io_code::kDiskFull;
+        default:
+            return kUnmappedErrorBase + error_number;
+    }
+}
+
+}  // namespace rozuduzod

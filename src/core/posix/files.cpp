@@ -1,0 +1,109 @@
+// Reading files whole, and what the converter asks of paths.
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "errors.hpp"
+#include "file_errors.hpp"
+#include "platform.hpp"
+#include "posix_files.hpp"
+
+namespace rozuduzod::platform {
+namespace {
+
+using posix::FileDescriptor;
+using posix::ThrowInOut;
+
+constexpr size_t kFirstReadSize = size_t{64} * 1024;
+
+// Opens a file to be read while others may read it too but not write it: the shared lock fails
+// while another program holds the file for writing.
+FileDescriptor OpenSharedForReading(const std::string& path, struct stat& status) {
+    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (!file.IsOpen()) {
+        ThrowInOut(errno, path);
+    }
+    if (fstat(file.Get(), &status) != 0) {
+        ThrowInOut(errno, path);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        ThrowInOut(EISDIR, path);
+    }
+    if (flock(file.Get(), LOCK_SH | LOCK_NB) != 0) {
+        ThrowInOut(errno, path);
+    }
+    return file;
+}
+
+// Everything the file holds. A regular file is read into one buffer of its size; the byte of room
+// beyond it is where growth would show. Anything else (a pipe, a device) grows the buffer as it
+// comes.
+std::string ReadToEnd(int fd, const struct stat& status, const std::string& path) {
+    std::string bytes(
+        S_ISREG(status.st_mode) ? static_cast<size_t>(status.st_size) + 1 : kFirstReadSize, '\0');
+    size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t count = read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            ThrowInOut(errno, path);
+        }
+        if (count == 0) {
+            bytes.resize(filled);
+            return bytes;
+        }
+        filled += static_cast<size_t>(count);
+    }
+}
+
+// Another program may write a file whatever lock we hold (the lock binds only those that ask
+// for it), so a file that changed while it was read is refused as one held open for writing:
+// its last record could be torn. (A file of the system's own, under /proc, tells no size.)
+bool ChangedWhileRead(const struct stat& before, const struct stat& after, size_t bytes_read) {
+    const bool size_told = after.st_size != 0;
+    return after.st_size != before.st_size ||
+           (size_told && static_cast<size_t>(after.st_size) != bytes_read) ||
+           after.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+           after.st_mtim.tv_nsec != before.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+std::string ReadFileSnapshot(const std::string& path) {
+    struct stat before {};
+    const FileDescriptor file = OpenSharedForReading(path, before);
+    std::string bytes = ReadToEnd(file.Get(), before, path);
+    if (S_ISREG(before.st_mode)) {
+        struct stat after {};
+        if (fstat(file.Get(), &after) != 0) {
+            ThrowInOut(errno, path);
+        }
+        if (ChangedWhileRead(before, after, bytes.size())) {
+            throw EInOutError(io_code::kSharingViolation);
+        }
+    }
+    return bytes;
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+    struct stat status_a {};
+    struct stat status_b {};
+    return stat(a.c_str(), &status_a) == 0 && stat(b.c_str(), &status_b) == 0 &&
+           status_a.st_dev == status_b.st_dev && status_a.st_ino == status_b.st_ino;
+}
+
+}  // namespace rozuduzod::platform

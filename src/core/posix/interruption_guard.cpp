@@ -1,0 +1,89 @@
+#include "interruption_guard.hpp"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+
+namespace rozuduzod::platform::posix {
+namespace {
+
+constexpr std::array<int, 3> kInterruptions = {SIGINT, SIGTERM, SIGHUP};
+
+// What the signal handler may look at: only these, set with the signals held back.
+volatile sig_atomic_t g_watching = 0;
+char g_watched_path[PATH_MAX];
+
+extern "C" void RemoveWatchedFileAndEnd(int signal_number) {
+    if (g_watching != 0) {
+        unlink(g_watched_path);
+    }
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigaction(signal_number, &default_action, nullptr);
+    raise(signal_number);  // held back until this handler returns, then it ends the program
+}
+
+sigset_t InterruptionSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal_number : kInterruptions) {
+        sigaddset(&set, signal_number);
+    }
+    return set;
+}
+
+}  // namespace
+
+InterruptionGuard::InterruptionGuard() {
+    for (size_t i = 0; i < kInterruptions.size(); ++i) {
+        struct sigaction current {};
+        if (sigaction(kInterruptions[i], nullptr, &current) != 0 || current.sa_handler != SIG_DFL) {
+            continue;
+        }
+        struct sigaction removal {};
+        removal.sa_handler = RemoveWatchedFileAndEnd;
+        removal.sa_mask = InterruptionSet();
+        taken_over_[i] = sigaction(kInterruptions[i], &removal, nullptr) == 0;
+    }
+}
+
+InterruptionGuard::~InterruptionGuard() {
+    Forget();
+    for (size_t i = 0; i < kInterruptions.size(); ++i) {
+        if (taken_over_[i]) {
+            struct sigaction default_action {};
+            default_action.sa_handler = SIG_DFL;
+            sigaction(kInterruptions[i], &default_action, nullptr);
+        }
+    }
+}
+
+void InterruptionGuard::Forget() noexcept {
+    if (watching_) {
+        g_watching = 0;
+        watching_ = false;
+    }
+}
+
+void InterruptionGuard::Watch(const std::string& path) noexcept {
+    // One save at a time watches its file; a path too long for the slot is not watched.
+    if (g_watching != 0 || path.empty() || path.size() >= sizeof g_watched_path) {
+        return;
+    }
+    std::memcpy(g_watched_path, path.c_str(), path.size() + 1);
+    g_watching = 1;
+    watching_ = true;
+}
+
+InterruptionGuard::SignalsHeldBack::SignalsHeldBack() {
+    const sigset_t set = InterruptionSet();
+    sigprocmask(SIG_BLOCK, &set, &before_);
+}
+
+InterruptionGuard::SignalsHeldBack::~SignalsHeldBack() {
+    sigprocmask(SIG_SETMASK, &before_, nullptr);
+}
+
+}  // namespace rozuduzod::platform::posix

@@ -1,0 +1,116 @@
+#include "run_converter.hpp"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "scratch_directory.hpp"
+
+namespace rozuduzod::testing {
+namespace {
+
+// Pointers into `texts` ending in a null pointer, as execve takes them.
+std::vector<char*> ArgumentVector(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& text : texts) {
+        pointers.push_back(text.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+std::vector<std::string> CommandLine(const ConverterRun& run) {
+    std::vector<std::string> command;
+    if (ConverterIsEmulated()) {
+        command.emplace_back(ROZUDUZOD_CLI_LAUNCHER);
+    }
+    command.emplace_back(ROZUDUZOD_CLI_PATH);
+    command.insert(command.end(), run.arguments.begin(), run.arguments.end());
+    return command;
+}
+
+void Redirect(int fd, const char* path, int flags) {
+    const int opened = open(path, flags, 0600);
+    dup2(opened, fd);
+    close(opened);
+}
+
+// In the child, between fork and exec: only calls that are safe there.
+[[noreturn]] void StartConverter(const std::filesystem::path& directory, const ConverterRun& run,
+                                 int pipe_end, const std::string& out_path,
+                                 const std::string& err_path, char** argv, char** envp) {
+    if (chdir(directory.c_str()) != 0) {
+        _exit(126);
+    }
+    Redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
+    switch (run.output) {
+        case ConverterRun::Output::kFile:
+            Redirect(STDOUT_FILENO, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+            break;
+        case ConverterRun::Output::kFullDevice:
+            Redirect(STDOUT_FILENO, "/dev/full", O_WRONLY);
+            break;
+        case ConverterRun::Output::kClosed:
+            close(STDOUT_FILENO);
+            break;
+        case ConverterRun::Output::kPipeWithoutReader:
+            dup2(pipe_end, STDOUT_FILENO);
+            close(pipe_end);
+            break;
+    }
+    Redirect(STDERR_FILENO, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+    signal(SIGPIPE, run.sigpipe_ignored ? SIG_IGN : SIG_DFL);
+    if (run.memory_limit) {
+        const struct rlimit limit = {*run.memory_limit, *run.memory_limit};
+        setrlimit(RLIMIT_AS, &limit);
+    }
+    if (run.group && (setgroups(0, nullptr) != 0 || setgid(*run.group) != 0)) {
+        _exit(126);
+    }
+    if (run.user && setuid(*run.user) != 0) {
+        _exit(126);
+    }
+    execve(argv[0], argv, envp);
+    _exit(127);
+}
+
+}  // namespace
+
+bool ConverterIsEmulated() { return std::string_view(ROZUDUZOD_CLI_LAUNCHER) != ""; }
+
+RunResult RunConverter(const std::filesystem::path& directory, const ConverterRun& run) {
+    const ScratchDirectory outputs;
+    const std::string out_path = outputs.PathOf("stdout");
+    const std::string err_path = outputs.PathOf("stderr");
+    std::vector<std::string> command = CommandLine(run);
+    std::vector<std::string> environment = {"LC_ALL=C", "LANG=C"};
+    environment.insert(environment.end(), run.environment.begin(), run.environment.end());
+    std::vector<char*> argv = ArgumentVector(command);
+    std::vector<char*> envp = ArgumentVector(environment);
+
+    int pipe_ends[2] = {-1, -1};
+    if (run.output == ConverterRun::Output::kPipeWithoutReader && pipe(pipe_ends) == 0) {
+        close(pipe_ends[0]);  // the reader is gone before the converter writes
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        StartConverter(directory, run, pipe_ends[1], out_path, err_path, argv.data(), envp.data());
+    }
+    if (pipe_ends[1] >= 0) {
+        close(pipe_ends[1]);
+    }
+    RunResult result;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid) {
+        result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
+    result.out = ReadBytes(out_path);
+    result.err = ReadBytes(err_path);
+    return result;
+}
+
+}  // namespace rozuduzod::testing

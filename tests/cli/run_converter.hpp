@@ -1,0 +1,47 @@
+#pragma once
+// Runs the built converter as a user's script would, in a directory of the test's, and collects
+// what it prints and how it ends.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rozuduzod::testing {
+
+struct ConverterRun {
+    std::vector<std::string> arguments;
+    // Set in the converter's environment besides LC_ALL=C and LANG=C (fallback day names).
+    std::vector<std::string> environment;
+
+    enum class Output {
+        kFile,              // collected for the test
+        kFullDevice,        // /dev/full: every write fails as on a full disk
+        kClosed,            // no standard output at all
+        kPipeWithoutReader  // a pipe whose reader has gone, as after `| head`
+    };
+    Output output = Output::kFile;
+    bool sigpipe_ignored = false;
+    // Runs as this user and group instead of the test's (the superuser's) own.
+    std::optional<uid_t> user;
+    std::optional<gid_t> group;
+    // The most address space the converter may take, in bytes.
+    std::optional<size_t> memory_limit;
+};
+
+struct RunResult {
+    int exit_code = -1;  // -1 when a signal ended it
+    int signal = 0;      // the signal that ended it, or 0
+    std::string out;
+    std::string err;
+};
+
+RunResult RunConverter(const std::filesystem::path& directory, const ConverterRun& run);
+
+// True when the converter runs under an emulator (another processor's build): what depends on the
+// host's own processes (preloaded libraries, address space limits) cannot reach it there.
+bool ConverterIsEmulated();
+
+}  // namespace rozuduzod::testing

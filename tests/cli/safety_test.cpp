@@ -1,0 +1,371 @@
+// What the converter does when things go wrong around it: the source log is never lost, the
+// destination is replaced by a complete log or not at all, and what the converter says is true.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "run_converter.hpp"
+#include "scratch_directory.hpp"
+#include "shift_jis.hpp"
+
+namespace rozuduzod {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ConverterRun;
+using testing::ReadBytes;
+using testing::RunResult;
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNoGroup = 65534;
+
+const std::string kRecord = Sjis("1998\r\n5\r\n17\r\n350.5\r\n30\r\n1\r\n1\r\n3000\r\n0\r\n");
+const std::string kRecordLine =
+    Sjis("001=0,1998/05/17,Sun,  :  ,晴れ,350.5,,30.00,11.68,3000,95,レギュラー,,\r\n");
+const std::string kConverted = "[DirazData]\r\nDataCount=1\r\n" + kRecordLine;
+
+std::string ErrorLine(const char* utf8_message) {
+    return "rozuduzod-cli: " + std::string(utf8_message) + "\n";
+}
+
+class SafetyTest : public ::testing::Test {
+  protected:
+    void SetUp() override { testing::WriteBytes(dir_ / "src.dat", kRecord); }
+
+    RunResult Run(const ConverterRun& run) { return testing::RunConverter(dir_, run); }
+    RunResult Run(std::vector<std::string> arguments) { return Run(Arguments(arguments)); }
+    // Runs with a failure or interruption at the moment the saved file is made durable.
+    RunResult RunWithSyncFault(const std::string& fault, std::vector<std::string> arguments) {
+        ConverterRun run = Arguments(std::move(arguments));
+        run.environment = {"LD_PRELOAD=" ROZUDUZOD_SYNC_FAULT_PATH, "ROZUDUZOD_SYNC_FAULT=" + fault,
+                           "ASAN_OPTIONS=verify_asan_link_order=0"};
+        return Run(run);
+    }
+    RunResult RunAsNobody(std::vector<std::string> arguments) {
+        ConverterRun run = Arguments(std::move(arguments));
+        run.user = kNobody;
+        run.group = kNoGroup;
+        return Run(run);
+    }
+
+    static ConverterRun Arguments(std::vector<std::string> arguments) {
+        ConverterRun run;
+        run.arguments = std::move(arguments);
+        return run;
+    }
+
+    std::vector<std::string> Entries() const { return scratch_.Entries(); }
+
+    testing::ScratchDirectory scratch_;
+    const fs::path dir_ = scratch_.Path();
+};
+
+void SkipUnlessSuperuser() {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "playing another user needs the superuser";
+    }
+}
+
+void SkipWhereEmulated() {
+    if (testing::ConverterIsEmulated()) {
+        GTEST_SKIP() << "the emulated converter runs in an emulator's process";
+    }
+}
+
+// --- The source log as its own destination ---
+
+struct SameFileCase {
+    const char* name;
+    std::function<void(const fs::path&)> prepare;
+    std::vector<std::string> arguments;
+    const char* source;
+};
+
+void PrintTo(const SameFileCase& test_case, std::ostream* out) { *out << test_case.name; }
+
+class SameFileTest : public SafetyTest, public ::testing::WithParamInterface<SameFileCase> {};
+
+TEST_P(SameFileTest, RefusesAndKeepsTheSource) {
+    GetParam().prepare(dir_);
+    const std::vector<std::string> entries_before = Entries();
+    const RunResult result = Run(GetParam().arguments);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, ErrorLine("保存先のﾌｧｲﾙが変換元と同じです."));
+    EXPECT_EQ(ReadBytes(dir_ / GetParam().source), kRecord);
+    EXPECT_EQ(Entries(), entries_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SameFileTest,
+    ::testing::Values(
+        SameFileCase{"SamePath", [](const fs::path&) {}, {"src.dat", "src.dat"}, "src.dat"},
+        SameFileCase{"OtherSpelling", [](const fs::path&) {}, {"src.dat", "./src.dat"}, "src.dat"},
+        SameFileCase{"LinkToSource",
+                     [](const fs::path& dir) { fs::create_symlink("src.dat", dir / "link.dat"); },
+                     {"src.dat", "link.dat"},
+                     "src.dat"},
+        SameFileCase{
+            "HardLinkToSource",
+            [](const fs::path& dir) { fs::create_hard_link(dir / "src.dat", dir / "hard.dat"); },
+            {"src.dat", "hard.dat"},
+            "src.dat"},
+        SameFileCase{"SourceNamedAsDefaultDestination",
+                     [](const fs::path& dir) { fs::rename(dir / "src.dat", dir / "Diraz00.dat"); },
+                     {"Diraz00.dat"},
+                     "Diraz00.dat"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Making the save durable ---
+
+TEST_F(SafetyTest, FailingSyncLeavesTheDestinationAsItWas) {
+    SkipWhereEmulated();
+    testing::WriteBytes(dir_ / "out.dat", "earlier");
+    const RunResult result = RunWithSyncFault("file", {"src.dat", "out.dat"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, ErrorLine("I/O ｴﾗｰ (1005)"));
+    EXPECT_EQ(ReadBytes(dir_ / "out.dat"), "earlier");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"out.dat", "src.dat"}));
+}
+
+TEST_F(SafetyTest, FailingSyncOfTheDirectoryComesAfterTheSaveSucceeded) {
+    SkipWhereEmulated();
+    testing::WriteBytes(dir_ / "out.dat", "earlier");
+    const RunResult result = RunWithSyncFault("directory", {"src.dat", "out.dat"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(ReadBytes(dir_ / "out.dat"), kConverted);
+}
+
+// A directory the user may write but not list cannot be synced; the save is done all the same.
+TEST_F(SafetyTest, DirectoryThatMayNotBeReadTakesTheSave) {
+    SkipUnlessSuperuser();
+    fs::permissions(dir_, fs::perms::all);
+    fs::create_directory(dir_ / "drop");
+    ASSERT_EQ(chown((dir_ / "drop").c_str(), kNobody, kNoGroup), 0);
+    fs::permissions(dir_ / "drop", fs::perms::owner_write | fs::perms::owner_exec);
+    const RunResult result = RunAsNobody({"src.dat", "drop/out.dat"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(ReadBytes(dir_ / "drop" / "out.dat"), kConverted);
+}
+
+// --- Interrupting a save ---
+
+class InterruptedSaveTest : public SafetyTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(InterruptedSaveTest, LeavesNoTemporaryFileAndEndsAsTheSignalAsks) {
+    SkipWhereEmulated();
+    testing::WriteBytes(dir_ / "out.dat", "earlier");
+    const RunResult replacing =
+        RunWithSyncFault("signal:" + std::to_string(GetParam()), {"src.dat", "out.dat"});
+    EXPECT_EQ(replacing.signal, GetParam());
+    EXPECT_EQ(ReadBytes(dir_ / "out.dat"), "earlier");
+
+    const RunResult creating =
+        RunWithSyncFault("signal:" + std::to_string(GetParam()), {"src.dat", "new.dat"});
+    EXPECT_EQ(creating.signal, GetParam());
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"out.dat", "src.dat"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedSaveTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// --- Permissions ---
+
+TEST_F(SafetyTest, FileThisUserMayNotWriteIsKept) {
+    SkipUnlessSuperuser();
+    fs::permissions(dir_, fs::perms::all);
+    testing::WriteBytes(dir_ / "out.dat", "root's\r\n");
+    fs::permissions(dir_ / "out.dat", fs::perms::owner_read | fs::perms::owner_write |
+                                          fs::perms::group_read | fs::perms::others_read);
+    const RunResult result = RunAsNobody({"src.dat", "out.dat"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, ErrorLine("ﾌｧｲﾙへのｱｸｾｽが拒否されました."));
+    EXPECT_EQ(ReadBytes(dir_ / "out.dat"), "root's\r\n");
+    struct stat status {};
+    ASSERT_EQ(stat((dir_ / "out.dat").c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 0u);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"out.dat", "src.dat"}));
+}
+
+// --- Standard output ---
+
+struct OutputCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    ConverterRun::Output output;
+    const char* message;
+};
+
+void PrintTo(const OutputCase& test_case, std::ostream* out) { *out << test_case.name; }
+
+class FailingOutputTest : public SafetyTest, public ::testing::WithParamInterface<OutputCase> {};
+
+TEST_P(FailingOutputTest, IsTheConvertersError) {
+    ConverterRun run = Arguments(GetParam().arguments);
+    run.output = GetParam().output;
+    const RunResult result = Run(run);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, ErrorLine(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, FailingOutputTest,
+                         ::testing::Values(OutputCase{"ListingToFullDisk",
+                                                      {"--list", "src.dat"},
+                                                      ConverterRun::Output::kFullDevice,
+                                                      "ﾃﾞｨｽｸがいっぱいです."},
+                                           OutputCase{"ListingWithoutOutput",
+                                                      {"--list", "src.dat"},
+                                                      ConverterRun::Output::kClosed,
+                                                      "I/O ｴﾗｰ (1009)"},
+                                           OutputCase{"HelpToFullDisk",
+                                                      {"--help"},
+                                                      ConverterRun::Output::kFullDevice,
+                                                      "ﾃﾞｨｽｸがいっぱいです."},
+                                           OutputCase{"VersionWithoutOutput",
+                                                      {"--version"},
+                                                      ConverterRun::Output::kClosed,
+                                                      "I/O ｴﾗｰ (1009)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// `rozuduzod-cli --list ... | head` ends as every program does whose reader has gone.
+TEST_F(SafetyTest, ReaderThatStopsEarlyEndsTheListingQuietly) {
+    for (const bool ignored : {false, true}) {
+        ConverterRun run = Arguments({"--list", "src.dat"});
+        run.output = ConverterRun::Output::kPipeWithoutReader;
+        run.sigpipe_ignored = ignored;
+        const RunResult result = Run(run);
+        EXPECT_EQ(result.signal, SIGPIPE) << "SIGPIPE ignored: " << ignored;
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+// --- Running out of memory ---
+
+struct EndlessCase {
+    const char* name;
+    std::vector<std::string> arguments;
+};
+
+void PrintTo(const EndlessCase& test_case, std::ostream* out) { *out << test_case.name; }
+
+class OutOfMemoryTest : public SafetyTest, public ::testing::WithParamInterface<EndlessCase> {};
+
+TEST_P(OutOfMemoryTest, EndsWithTheMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+    SkipWhereEmulated();
+    ConverterRun run = Arguments(GetParam().arguments);
+    run.memory_limit = size_t{256} << 20;
+    const RunResult result = Run(run);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, ErrorLine("メモリが不足しています."));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"src.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OutOfMemoryTest,
+    ::testing::Values(EndlessCase{"SourceWithoutEnd", {"/dev/zero", "out.dat"}},
+                      EndlessCase{"ListingOfSourceWithoutEnd", {"--list", "/dev/zero"}},
+                      EndlessCase{"GasListWithoutEnd", {"-g", "/dev/zero", "src.dat", "out.dat"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Texts of the log on the terminal ---
+
+std::string LogWithDistance(const std::string& distance) {
+    return Sjis("1998\r\n5\r\n17\r\n") + distance + Sjis("\r\n30\r\n1\r\n1\r\n3000\r\n0\r\n");
+}
+
+TEST_F(SafetyTest, ErrorLineShowsControlCharactersAsEscapes) {
+    testing::WriteBytes(dir_ / "bad.dat", LogWithDistance("1\x1B[2J\n\t\x7F\x01\\"));
+    const RunResult result = Run({"bad.dat", "out.dat"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err,
+              ErrorLine("'1\\x1b[2J\\n\\t\\x7f\\x01\\\\' は浮動小数点数ではありません."));
+}
+
+TEST_F(SafetyTest, ErrorLineQuotesTheStartOfALongLine) {
+    testing::WriteBytes(dir_ / "bad.dat", LogWithDistance(std::string(100000, '9') + "x"));
+    const RunResult result = Run({"bad.dat", "out.dat"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(
+        result.err,
+        ErrorLine(("'" + std::string(200, '9') + "…' は浮動小数点数ではありません.").c_str()));
+}
+
+TEST_F(SafetyTest, ListingShowsControlCharactersAsEscapes) {
+    testing::WriteBytes(dir_ / "odd.dat",
+                        "a\x01\x1B"
+                        "c\x7F"
+                        "\r\n");
+    const RunResult result = Run({"--list", "odd.dat"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out.substr(result.out.find('\n') + 1),
+              "1\ta\\x01\\x1bc\\x7f\t\t\t\t\t\t\t\t\n");
+}
+
+// --- A source log that another program changes ---
+
+// Appends whole fill-ups to a file, one write each, starting over now and then, until it ends.
+// Between two writes the file holds whole records; a reader that overlaps a write could see part
+// of one.
+class AppendingProgram {
+  public:
+    explicit AppendingProgram(const fs::path& path) : pid_(fork()) {
+        if (pid_ == 0) {
+            AppendForever(path);
+        }
+    }
+    ~AppendingProgram() {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    AppendingProgram(const AppendingProgram&) = delete;
+    AppendingProgram& operator=(const AppendingProgram&) = delete;
+
+  private:
+    [[noreturn]] static void AppendForever(const fs::path& path) {
+        for (;;) {
+            const int fd = open(path.c_str(), O_WRONLY | O_APPEND);
+            for (int record = 0; record < 100; ++record) {
+                (void)!write(fd, kRecord.data(), kRecord.size());
+            }
+            close(fd);
+            (void)!truncate(path.c_str(), static_cast<off_t>(kRecord.size()));
+        }
+    }
+
+    pid_t pid_;
+};
+
+TEST_F(SafetyTest, SourceThatChangesWhileReadIsNeverSavedTorn) {
+    const AppendingProgram appending(dir_ / "src.dat");
+    for (int run = 0; run < 40; ++run) {
+        const RunResult result = Run({"src.dat", "out.dat"});
+        if (result.exit_code != 0) {
+            EXPECT_EQ(result.err, ErrorLine("I/O ｴﾗｰ (32)"));
+            continue;
+        }
+        // Every record saved is whole: the same fill-up with its key.
+        const std::string saved = ReadBytes(dir_ / "out.dat");
+        size_t records = 0;
+        for (size_t at = saved.find(kRecordLine.substr(3)); at != std::string::npos;
+             at = saved.find(kRecordLine.substr(3), at + 1)) {
+            ++records;
+        }
+        EXPECT_NE(saved.find("DataCount=" + std::to_string(records) + "\r\n"), std::string::npos)
+            << saved;
+    }
+}
+
+}  // namespace
+}  // namespace rozuduzod

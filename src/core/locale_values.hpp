@@ -2,9 +2,7 @@
 // The user's locale values the conversions use, read once at start-up.
 
 #include <array>
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace rozuduzod {
 
@@ -19,9 +17,5 @@ struct LocaleValues {
     // does not give, or that has no Shift-JIS form, keeps its fallback.
     static LocaleValues FromUserLocale();
 };
-
-// The Shift-JIS form of an abbreviated day name written in the locale's `charset` (an iconv
-// name), or nothing when the name is empty or has no Shift-JIS form.
-std::optional<std::string> DayNameInShiftJis(std::string_view name, const char* charset);
 
 }  // namespace rozuduzod

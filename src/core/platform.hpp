@@ -1,9 +1,11 @@
 #pragma once
 // What the core needs of the system it runs on, in one small seam: files read whole and replaced
-// whole. Each system has its own implementation beside the others; the rest of the core sees only
-// this.
+// whole, the crossing between code page 932 and Unicode, and the user's locale. Each system has
+// its own implementation beside the others; the rest of the core sees only this.
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,5 +44,27 @@ class FileReplacement {
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// --- Code page 932 ---
+
+// UTF-8 of Shift-JIS bytes; never fails: each byte that is not valid Shift-JIS becomes U+FFFD.
+std::string ShiftJisToUtf8(std::string_view shift_jis);
+
+// Shift-JIS of UTF-8 text, or nothing when a character has no Shift-JIS form (or the UTF-8 is
+// malformed).
+std::optional<std::string> Utf8ToShiftJis(std::string_view utf8);
+
+// --- The user's locale ---
+
+// What the user's locale gives, read once at start-up: its decimal separator and its abbreviated
+// day names, Sunday first, in Shift-JIS. A text the locale does not give, or that has no
+// Shift-JIS form, is empty.
+struct UserLocaleTexts {
+    std::string decimal_separator;
+    std::array<std::string, 7> abbreviated_day_names;
+};
+
+// Takes the process's locale from the user's settings (the environment) and reads it.
+UserLocaleTexts ReadUserLocale();
 
 }  // namespace rozuduzod::platform

@@ -1,0 +1,136 @@
+#include "code_page.hpp"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdint>
+
+#include "platform.hpp"
+
+namespace rozuduzod::platform {
+namespace {
+
+// glibc's name for code page 932, whose 0x5C and 0x7E stay the ASCII backslash and tilde.
+constexpr const char* kCodePage932 = "CP932";
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+const iconv_t kNoConversion = reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1));
+
+// Converts as much of `input` as it can, appending to `output`; returns the errno that stopped it
+// (0 when all of the input was converted). The conversion starts and ends in its initial state.
+int Convert(iconv_t handle, std::string_view& input, std::string& output) {
+    char* in = const_cast<char*>(input.data());
+    size_t in_left = input.size();
+    int stopped_by = 0;
+    while (in_left > 0 && stopped_by == 0) {
+        char buffer[1024];
+        char* out = buffer;
+        size_t out_left = sizeof buffer;
+        if (iconv(handle, &in, &in_left, &out, &out_left) == static_cast<size_t>(-1) &&
+            errno != E2BIG) {
+            stopped_by = errno;
+        }
+        output.append(buffer, static_cast<size_t>(out - buffer));
+    }
+    input.remove_prefix(input.size() - in_left);
+    iconv(handle, nullptr, nullptr, nullptr, nullptr);
+    return stopped_by;
+}
+
+// One direction of conversion, opened on first use and kept for the thread's life: opening costs
+// far more than converting a cell's text.
+class KeptConversion {
+  public:
+    KeptConversion(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
+    ~KeptConversion() {
+        if (handle_ != kNoConversion) {
+            iconv_close(handle_);
+        }
+    }
+    KeptConversion(const KeptConversion&) = delete;
+    KeptConversion& operator=(const KeptConversion&) = delete;
+
+    iconv_t Handle() const { return handle_; }
+
+  private:
+    iconv_t handle_;
+};
+
+iconv_t Decoder() {
+    thread_local const KeptConversion decoder("UTF-8", kCodePage932);
+    return decoder.Handle();
+}
+
+iconv_t Encoder() {
+    thread_local const KeptConversion encoder(kCodePage932, "UTF-8");
+    return encoder.Handle();
+}
+
+bool IsAscii(std::string_view text) {
+    for (char byte : text) {
+        if (static_cast<unsigned char>(byte) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// ASCII is the same bytes in code page 932 and UTF-8, and most cells of a log are ASCII.
+std::string ShiftJisToUtf8(std::string_view shift_jis) {
+    if (IsAscii(shift_jis)) {
+        return std::string(shift_jis);
+    }
+    std::string utf8;
+    utf8.reserve(shift_jis.size() * 3 / 2);
+    while (Convert(Decoder(), shift_jis, utf8) != 0) {
+        // An invalid or cut-off character: its first byte stands for itself as U+FFFD, and
+        // decoding resumes at the next byte.
+        utf8 += kReplacementCharacter;
+        shift_jis.remove_prefix(1);
+    }
+    return utf8;
+}
+
+std::optional<std::string> Utf8ToShiftJis(std::string_view utf8) {
+    if (IsAscii(utf8)) {
+        return std::string(utf8);
+    }
+    std::string shift_jis;
+    if (Convert(Encoder(), utf8, shift_jis) != 0) {
+        return std::nullopt;
+    }
+    return shift_jis;
+}
+
+namespace posix {
+
+ToShiftJis::ToShiftJis(const char* charset) : handle_(iconv_open(kCodePage932, charset)) {}
+
+ToShiftJis::~ToShiftJis() {
+    if (handle_ != kNoConversion) {
+        iconv_close(static_cast<iconv_t>(handle_));
+    }
+}
+
+std::optional<std::string> ToShiftJis::Convert(std::string_view text) const {
+    if (handle_ == kNoConversion) {
+        return std::nullopt;
+    }
+    std::string shift_jis;
+    if (platform::Convert(static_cast<iconv_t>(handle_), text, shift_jis) != 0) {
+        return std::nullopt;
+    }
+    return shift_jis;
+}
+
+std::optional<std::string> DayNameInShiftJis(std::string_view name, const ToShiftJis& conversion) {
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    return conversion.Convert(name);
+}
+
+}  // namespace posix
+}  // namespace rozuduzod::platform

@@ -10,6 +10,7 @@
 #include "fuel_log.hpp"
 #include "listing.hpp"
 #include "locale_values.hpp"
+#include "log_check.hpp"
 #include "log_reader.hpp"
 #include "log_writer.hpp"
 #include "options.hpp"
@@ -64,15 +65,60 @@ void List(const Options& options, const LocaleValues& locale, FuelLogState& stat
     }
 }
 
-void Run(const Options& options, StandardOutput& out) {
+// In the GNU form, "SOURCE:LINE: " before what belongs to a line of the source log, "SOURCE: "
+// before what belongs to it as a whole; SOURCE as it was given.
+std::string Where(const std::string& source, const std::optional<int>& line) {
+    return line ? source + ":" + std::to_string(*line) + ": " : source + ": ";
+}
+
+// Reports every finding, then how many there were; exit status 1 when any is a fault.
+int Check(const Options& options, const LocaleValues& locale, const FuelLogState& state,
+          StandardOutput& out) {
+    const std::string bytes = platform::ReadFileSnapshot(options.source);
+    const CheckCounts counts = CheckSourceLog(
+        bytes, state.GasNames, options.weather_utf8, locale, [&](const Finding& finding) {
+            out.Write(Where(options.source, finding.source_line) + TerminalText(finding.message) +
+                      "\n");
+        });
+    out.Write(Where(options.source, std::nullopt) + TerminalText(CheckSummaryText(counts)) + "\n");
+    return counts.faults > 0 ? kExitFailure : 0;
+}
+
+int Run(const Options& options, StandardOutput& out) {
     const LocaleValues locale = LocaleValues::FromUserLocale();
     auto state = std::make_unique<FuelLogState>();
     ReadGasList(options, *state);
-    if (options.action == Options::Action::kList) {
-        List(options, locale, *state, out);
-    } else {
-        Convert(options, locale, *state);
+    switch (options.action) {
+        case Options::Action::kList:
+            List(options, locale, *state, out);
+            return 0;
+        case Options::Action::kCheck:
+            return Check(options, locale, *state, out);
+        default:
+            Convert(options, locale, *state);
+            return 0;
     }
+}
+
+int Perform(const Options& options, StandardOutput& out) {
+    switch (options.action) {
+        case Options::Action::kHelp:
+            out.Write(UsageText(true));
+            return 0;
+        case Options::Action::kVersion:
+            out.Write("rozuduzod-cli " ROZUDUZOD_VERSION "\n");
+            return 0;
+        default:
+            return Run(options, out);
+    }
+}
+
+// The error line: the message the window's box shows, after the place in the source log where
+// the error belongs to one of its lines.
+void ReportError(const std::exception_ptr& error, const std::string& source) {
+    const std::optional<int> line = SourceLineOf(error);
+    WriteToStandardError("rozuduzod-cli: " + (line ? Where(source, line) : std::string()) +
+                         TerminalText(UserMessage(error)) + "\n");
 }
 
 int Main(const std::vector<std::string>& arguments) {
@@ -82,20 +128,15 @@ int Main(const std::vector<std::string>& arguments) {
         WriteToStandardError("rozuduzod-cli: " + complaint + "\n" + UsageText(false));
         return kExitUsage;
     }
-    StandardOutput out;
-    switch (options->action) {
-        case Options::Action::kHelp:
-            out.Write(UsageText(true));
-            break;
-        case Options::Action::kVersion:
-            out.Write("rozuduzod-cli " ROZUDUZOD_VERSION "\n");
-            break;
-        default:
-            Run(*options, out);
-            break;
+    try {
+        StandardOutput out;
+        const int status = Perform(*options, out);
+        out.Flush();
+        return status;
+    } catch (...) {
+        ReportError(std::current_exception(), options->source);
+        return kExitFailure;
     }
-    out.Flush();
-    return 0;
 }
 
 }  // namespace
@@ -107,9 +148,7 @@ int main(int argc, char** argv) {
     try {
         return rozuduzod::cli::Main(std::vector<std::string>(argv, argv + argc));
     } catch (...) {
-        rozuduzod::cli::WriteToStandardError(
-            "rozuduzod-cli: " +
-            rozuduzod::cli::TerminalText(rozuduzod::UserMessage(std::current_exception())) + "\n");
+        rozuduzod::cli::ReportError(std::current_exception(), std::string());
         return rozuduzod::cli::kExitFailure;
     }
 }

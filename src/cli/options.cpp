@@ -9,6 +9,7 @@ struct Parser {
     std::vector<std::string> positional;
     bool weather_given = false;
     bool list = false;
+    bool check = false;
     bool help = false;
     bool version = false;
     Options options;
@@ -37,6 +38,7 @@ bool TakeOption(const std::vector<std::string>& arguments, size_t& at, Parser& p
         return ok;
     }
     if (argument == "--list") return parser.list = true;
+    if (argument == "--check") return parser.check = true;
     if (argument == "--help" || argument == "-h") return parser.help = true;
     if (argument == "--version") return parser.version = true;
     complaint = "unknown option " + argument;
@@ -46,7 +48,7 @@ bool TakeOption(const std::vector<std::string>& arguments, size_t& at, Parser& p
 std::optional<Options> Finish(Parser& parser, std::string& complaint) {
     Options& options = parser.options;
     if (parser.help || parser.version) {
-        if (parser.positional.empty() && !parser.list && !parser.weather_given &&
+        if (parser.positional.empty() && !parser.list && !parser.check && !parser.weather_given &&
             !options.gas_file && parser.help != parser.version) {
             options.action = parser.help ? Options::Action::kHelp : Options::Action::kVersion;
             return options;
@@ -58,15 +60,25 @@ std::optional<Options> Finish(Parser& parser, std::string& complaint) {
         complaint = "no source log given";
         return std::nullopt;
     }
+    if (parser.list && parser.check) {
+        complaint = "--list and --check go one at a time";
+        return std::nullopt;
+    }
     if (parser.list && (parser.weather_given || parser.positional.size() > 1)) {
         complaint = "--list takes only a source log and a gas list";
+        return std::nullopt;
+    }
+    if (parser.check && parser.positional.size() > 1) {
+        complaint = "--check takes a source log, no destination";
         return std::nullopt;
     }
     if (parser.positional.size() > 2) {
         complaint = "too many files given";
         return std::nullopt;
     }
-    options.action = parser.list ? Options::Action::kList : Options::Action::kConvert;
+    options.action = parser.list    ? Options::Action::kList
+                     : parser.check ? Options::Action::kCheck
+                                    : Options::Action::kConvert;
     options.source = parser.positional[0];
     options.destination =
         parser.positional.size() > 1 ? parser.positional[1] : kConvertedLogFileName;
@@ -96,6 +108,7 @@ std::string UsageText(bool full) {
     std::string text =
         "usage: rozuduzod-cli [-w TEXT|--weather TEXT] [-g FILE|--gas FILE] SOURCE [DEST]\n"
         "       rozuduzod-cli --list [-g FILE|--gas FILE] SOURCE\n"
+        "       rozuduzod-cli --check [-w TEXT|--weather TEXT] [-g FILE|--gas FILE] SOURCE\n"
         "       rozuduzod-cli --help | --version\n";
     if (!full) return text;
     text +=
@@ -108,6 +121,9 @@ std::string UsageText(bool full) {
         "                      when there is one)\n"
         "      --list          print the records as the window's grid shows them, in\n"
         "                      UTF-8, cells separated by TAB; nothing is written\n"
+        "      --check         report every line that would stop the conversion\n"
+        "                      (SOURCE:LINE: message) and notes on lines that convert\n"
+        "                      unexpectedly; nothing is written\n"
         "      --help          show this text\n"
         "      --version       show the version\n"
         "\n"
@@ -119,7 +135,8 @@ std::string UsageText(bool full) {
         "          NNN=0,date,weekday,  :  ,weather,distance,,volume,economy,amount,\n"
         "          unit price without tax,fuel kind,gas name,\n"
         "\n"
-        "Exit status: 0 done, 1 the conversion failed (the message says why), 2 wrong usage.\n";
+        "Exit status: 0 done, 1 the conversion failed (the message says why) or --check\n"
+        "found faults, 2 wrong usage.\n";
     return text;
 }
 

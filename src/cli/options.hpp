@@ -8,7 +8,7 @@
 namespace rozuduzod::cli {
 
 struct Options {
-    enum class Action { kConvert, kList, kHelp, kVersion };
+    enum class Action { kConvert, kList, kCheck, kHelp, kVersion };
     Action action = Action::kConvert;
     std::string weather_utf8 = "晴れ";
     std::optional<std::string> gas_file;

@@ -75,6 +75,16 @@ std::string DisplayText(std::string_view message) {
 
 std::string UserMessage(const std::exception_ptr& error) { return DisplayText(MessageOf(error)); }
 
+std::optional<int> SourceLineOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& program_error) {
+        return program_error.SourceLine();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 EInOutError::EInOutError(int code) : Exception(InOutMessage(code)), code_(code) {}
 
 EZeroDivide::EZeroDivide() : Exception(Sjis("0 による浮動小数点数除算")) {}

@@ -3,8 +3,10 @@
 // or, decoded, for the terminal.
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace rozuduzod {
 
@@ -15,9 +17,28 @@ class Exception : public std::exception {
     const std::string& Message() const noexcept { return message_; }
     const char* what() const noexcept override { return message_.c_str(); }
 
+    // The line of the source log that holds the value at fault, when the error belongs to one;
+    // the converter names it, the window's box does not.
+    const std::optional<int>& SourceLine() const noexcept { return source_line_; }
+    void SetSourceLine(int line) noexcept { source_line_ = line; }
+
   private:
     std::string message_;
+    std::optional<int> source_line_;
 };
+
+// Runs `action`; an error it raises that names no source log line yet is given `line`.
+template <typename Action>
+decltype(auto) AtSourceLine(int line, Action&& action) {
+    try {
+        return std::forward<Action>(action)();
+    } catch (Exception& error) {
+        if (!error.SourceLine()) {
+            error.SetSourceLine(line);
+        }
+        throw;
+    }
+}
 
 // A text that does not hold what it should (a number, a date, a savable field).
 class EConvertError : public Exception {
@@ -64,5 +85,8 @@ std::string DisplayText(std::string_view message);
 // applied: the program's own message, or the words for running out of memory, for a library's
 // error and for anything else. The window's box and the converter's error line both show this.
 std::string UserMessage(const std::exception_ptr& error);
+
+// The source log's line an error belongs to, if any.
+std::optional<int> SourceLineOf(const std::exception_ptr& error);
 
 }  // namespace rozuduzod

@@ -20,6 +20,15 @@ enum LogColumn : int {
     kEconomy,
 };
 
+// A fill-up record is nine lines of the source log, one row of the table: line p of the record
+// holds the value of column p.
+inline constexpr int kLinesPerRecord = 9;
+
+// The source log's line (from 1) that holds line `position` of record `record`.
+constexpr int SourceLogLine(int record, int position) {
+    return kLinesPerRecord * (record - 1) + position;
+}
+
 // Texts by column 1..9 and row 1..1000.
 class TextTable {
   public:

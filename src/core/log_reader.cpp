@@ -10,8 +10,6 @@
 namespace rozuduzod {
 namespace {
 
-inline constexpr int kLinesPerRecord = 9;
-
 // Fills one row of the table and the grid after the other, the row being the record in progress.
 class RecordFiller {
   public:
@@ -22,7 +20,7 @@ class RecordFiller {
     // one more stops the reading rather than being dropped unnoticed.
     void StartRecord() {
         if (state_.LogCount == TextTable::kRows) {
-            throw EConvertError(Sjis("ﾚｺｰﾄﾞ数が 1000 件を超えています"));
+            throw EConvertError(TooManyRecordsMessage());
         }
         const int row = ++state_.LogCount;
         // A record cut short by the end of the file or an error must not show, nor later save,
@@ -39,7 +37,8 @@ class RecordFiller {
     void Store(int position, std::string_view line) {
         const int row = state_.LogCount;
         std::string& cell = state_.LogTable.At(position, row);
-        cell = ValueText(position, line);
+        cell =
+            AtSourceLine(SourceLogLine(row, position), [&] { return ValueText(position, line); });
         grid_.SetCell(position, row, cell);
     }
 
@@ -72,14 +71,20 @@ class RecordFiller {
     }
 
     // The economy comes from the distance and volume texts as stored, after their rounding, so
-    // that it agrees with what the grid shows; the record's own ninth line is not used.
+    // that it agrees with what the grid shows; the record's own ninth line is not used. A fault
+    // of the division lies with the volume where it is zero, else with the distance.
     std::string EconomyText() const {
         const int row = state_.LogCount;
-        const long double distance =
-            ReadDecimalText(state_.LogTable.At(kDistance, row), separator_);
-        const long double volume =
-            ReadDecimalText(state_.LogTable.At(kFuelVolume, row), separator_);
-        return FixedText(DivideExtended(distance, volume), 5, 2, separator_);
+        const long double distance = AtSourceLine(SourceLogLine(row, kDistance), [&] {
+            return ReadDecimalText(state_.LogTable.At(kDistance, row), separator_);
+        });
+        const long double volume = AtSourceLine(SourceLogLine(row, kFuelVolume), [&] {
+            return ReadDecimalText(state_.LogTable.At(kFuelVolume, row), separator_);
+        });
+        const int at_fault = volume == 0 ? kFuelVolume : kDistance;
+        return AtSourceLine(SourceLogLine(row, at_fault), [&] {
+            return FixedText(DivideExtended(distance, volume), 5, 2, separator_);
+        });
     }
 
     FuelLogState& state_;
@@ -88,6 +93,8 @@ class RecordFiller {
 };
 
 }  // namespace
+
+std::string TooManyRecordsMessage() { return Sjis("ﾚｺｰﾄﾞ数が 1000 件を超えています"); }
 
 void ReadSourceLog(const std::string& path, FuelLogState& state, CellSink& grid,
                    const LocaleValues& locale) {
@@ -103,7 +110,7 @@ void ReadSourceLogBytes(std::string_view bytes, FuelLogState& state, CellSink& g
     int position = 1;
     while (!lines.AtEnd()) {
         if (position == 1) {
-            filler.StartRecord();
+            AtSourceLine(SourceLogLine(state.LogCount + 1, 1), [&] { filler.StartRecord(); });
         }
         filler.Store(position, lines.ReadLine());
         position = position % kLinesPerRecord + 1;

@@ -12,6 +12,9 @@ namespace rozuduzod {
 
 inline constexpr const char* kSourceLogFileName = "Ruviz.dat";
 
+// What stops the reading at the record after the last row of the table.
+std::string TooManyRecordsMessage();
+
 // Sets LogCount to 0, then reads the file at `path` record by record from row 1, storing every
 // value in the table and showing it in `grid` at once. An error ends the reading where it occurs;
 // what was stored before stays.

@@ -33,20 +33,44 @@ float TaxFactorOf(std::string_view date_text) {
                                                          : kTaxFactorFromChange;
 }
 
-// Record lines are neither quoted nor escaped, so a text written as it is must not bring its own
-// field or line separators.
-std::string_view FieldText(std::string_view text) {
-    if (text.find_first_of(",\r\n") != std::string_view::npos) {
-        throw EConvertError(FormatMessage(Sjis("'%s' にはｶﾝﾏや改行を含められません"), text));
-    }
-    return text;
-}
+// The cells of one record as the writer reads them; an error names the source log's line of the
+// cell at fault.
+class RecordCells {
+  public:
+    RecordCells(const TextTable& table, int record, char decimal_separator)
+        : table_(table), record_(record), separator_(decimal_separator) {}
 
-// "YYYY/MM/DD" of the row's date cells, read as integers.
-std::string DateTextOf(const TextTable& table, int row) {
-    const int32_t year = ReadIntegerText(table.At(kYear, row));
-    const int32_t month = ReadIntegerText(table.At(kMonth, row));
-    const int32_t day = ReadIntegerText(table.At(kDay, row));
+    int Line(int column) const { return SourceLogLine(record_, column); }
+
+    int32_t Integer(int column) const {
+        return AtSourceLine(Line(column), [&] { return ReadIntegerText(Text(column)); });
+    }
+
+    long double Number(int column) const {
+        return AtSourceLine(Line(column),
+                            [&] { return ReadDecimalText(Text(column), separator_); });
+    }
+
+    // The cell as a field of the record line, without its surrounding blanks where `trimmed`.
+    std::string_view Field(int column, bool trimmed) const {
+        return AtSourceLine(Line(column), [&] {
+            return FieldText(trimmed ? TrimText(Text(column)) : std::string_view(Text(column)));
+        });
+    }
+
+  private:
+    const std::string& Text(int column) const { return table_.At(column, record_); }
+
+    const TextTable& table_;
+    int record_;
+    char separator_;
+};
+
+// "YYYY/MM/DD" of the record's date cells, read as integers.
+std::string DateTextOf(const RecordCells& cells) {
+    const int32_t year = cells.Integer(kYear);
+    const int32_t month = cells.Integer(kMonth);
+    const int32_t day = cells.Integer(kDay);
     return PadNumber(year, 4, "0") + "/" + PadNumber(month, 2, "0") + "/" + PadNumber(day, 2, "0");
 }
 
@@ -60,15 +84,27 @@ std::string WeekdayTextOf(const std::string& date_text, const LocaleValues& loca
     return weekday;
 }
 
-// The price of a unit of fuel without consumption tax.
-int32_t UnitPriceOf(const TextTable& table, int row, float tax_factor, char decimal_separator) {
-    const long double amount = ReadDecimalText(table.At(kAmount, row), decimal_separator);
-    const long double volume = ReadDecimalText(table.At(kFuelVolume, row), decimal_separator);
-    const long double gross = DivideExtended(amount, volume);
-    return RoundToInt32(DivideExtended(gross, static_cast<long double>(tax_factor)));
+// The price of a unit of fuel without consumption tax. A fault of the division lies with the
+// volume where it is zero, else with the amount.
+int32_t UnitPriceOf(const RecordCells& cells, float tax_factor) {
+    const long double amount = cells.Number(kAmount);
+    const long double volume = cells.Number(kFuelVolume);
+    return AtSourceLine(cells.Line(volume == 0 ? kFuelVolume : kAmount), [&] {
+        const long double gross = DivideExtended(amount, volume);
+        return RoundToInt32(DivideExtended(gross, static_cast<long double>(tax_factor)));
+    });
 }
 
 }  // namespace
+
+// Record lines are neither quoted nor escaped, so a text written as it is must not bring its own
+// field or line separators.
+std::string_view FieldText(std::string_view text) {
+    if (text.find_first_of(",\r\n") != std::string_view::npos) {
+        throw EConvertError(FormatMessage(Sjis("'%s' にはｶﾝﾏや改行を含められません"), text));
+    }
+    return text;
+}
 
 std::string WeatherText(std::string_view utf8) {
     std::optional<std::string> weather = Utf8ToShiftJis(utf8);
@@ -78,26 +114,29 @@ std::string WeatherText(std::string_view utf8) {
     return std::move(*weather);
 }
 
+std::string DateTextOf(const FuelLogState& state, int record, const LocaleValues& locale) {
+    return DateTextOf(RecordCells(state.LogTable, record, locale.decimal_separator));
+}
+
 std::string RecordLine(const FuelLogState& state, int record, std::string_view weather,
                        const LocaleValues& locale) {
-    const TextTable& table = state.LogTable;
+    const RecordCells cells(state.LogTable, record, locale.decimal_separator);
     std::string line = PadNumber(record, 3, "0") + "=0,";
-    const std::string date_text = DateTextOf(table, record);
+    const std::string date_text = DateTextOf(cells);
     const float tax_factor = TaxFactorOf(date_text);
     const std::string weekday = WeekdayTextOf(date_text, locale);
     line += date_text + "," + weekday + ",  :  ,";
     line.append(FieldText(weather)).append(",");
     // Number texts hold a comma where the locale's decimal separator is one.
-    line.append(FieldText(TrimText(table.At(kDistance, record)))).append(",,");
-    line.append(FieldText(TrimText(table.At(kFuelVolume, record)))).append(",");
-    line.append(FieldText(TrimText(table.At(kEconomy, record)))).append(",");
-    const std::string_view amount = TrimText(table.At(kAmount, record));
-    const int32_t unit_price = UnitPriceOf(table, record, tax_factor, locale.decimal_separator);
+    line.append(cells.Field(kDistance, true)).append(",,");
+    line.append(cells.Field(kFuelVolume, true)).append(",");
+    line.append(cells.Field(kEconomy, true)).append(",");
+    const int32_t unit_price = UnitPriceOf(cells, tax_factor);
     // An amount that is no number is reported as such before its separators are.
-    line.append(FieldText(amount)).append(",");
+    line.append(cells.Field(kAmount, true)).append(",");
     line += std::to_string(unit_price) + ",";
-    line.append(FieldText(table.At(kFuelKind, record))).append(",");
-    line.append(FieldText(table.At(kGasName, record))).append(",");
+    line.append(cells.Field(kFuelKind, false)).append(",");
+    line.append(cells.Field(kGasName, false)).append(",");
     return line;
 }
 

@@ -91,7 +91,7 @@ TEST_F(CliTest, ListPrintsRowsReadBeforeAnError) {
               "No\t年\t月\t日\t距離\t給油量\tガソリン\tスタンド\t金額\t燃費\n"
               "1\t1997\t3\t31\t 412.0\t 25.00\t\tハイオク\t2575\t16.48\n"
               "2\t1998\t5\t17\t\t\t\t\t\t\n");
-    EXPECT_EQ(result.err, "rozuduzod-cli: '35,2' は浮動小数点数ではありません.\n");
+    EXPECT_EQ(result.err, "rozuduzod-cli: log.dat:13: '35,2' は浮動小数点数ではありません.\n");
 }
 
 TEST_F(CliTest, ConversionErrorLeavesDestinationUntouched) {
@@ -100,7 +100,7 @@ TEST_F(CliTest, ConversionErrorLeavesDestinationUntouched) {
     RunResult result = Run({"log.dat"});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "rozuduzod-cli: '35,2' は浮動小数点数ではありません.\n");
+    EXPECT_EQ(result.err, "rozuduzod-cli: log.dat:13: '35,2' は浮動小数点数ではありません.\n");
     EXPECT_EQ(ReadBytes(dir_ / "Diraz00.dat"), "earlier");
 }
 

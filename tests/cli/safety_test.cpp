@@ -289,8 +289,9 @@ TEST_F(SafetyTest, ErrorLineShowsControlCharactersAsEscapes) {
     testing::WriteBytes(dir_ / "bad.dat", LogWithDistance("1\x1B[2J\n\t\x7F\x01\\"));
     const RunResult result = Run({"bad.dat", "out.dat"});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.err,
-              ErrorLine("'1\\x1b[2J\\n\\t\\x7f\\x01\\\\' は浮動小数点数ではありません."));
+    EXPECT_EQ(
+        result.err,
+        ErrorLine("bad.dat:4: '1\\x1b[2J\\n\\t\\x7f\\x01\\\\' は浮動小数点数ではありません."));
 }
 
 TEST_F(SafetyTest, ErrorLineQuotesTheStartOfALongLine) {
@@ -299,7 +300,8 @@ TEST_F(SafetyTest, ErrorLineQuotesTheStartOfALongLine) {
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(
         result.err,
-        ErrorLine(("'" + std::string(200, '9') + "…' は浮動小数点数ではありません.").c_str()));
+        ErrorLine(
+            ("bad.dat:4: '" + std::string(200, '9') + "…' は浮動小数点数ではありません.").c_str()));
 }
 
 TEST_F(SafetyTest, ListingShowsControlCharactersAsEscapes) {

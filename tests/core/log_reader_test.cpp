@@ -352,6 +352,30 @@ TEST_F(ReaderTest, StopsBeforeRecordOneThousandAndOne) {
     EXPECT_FALSE(grid_.cells.contains({0, 1001}));
 }
 
+// The converter names the source log's line that holds the value at fault.
+TEST(ReaderErrorLine, IsTheLineOfTheValueAtFault) {
+    const auto line_of_fault = [](const std::string& bytes) -> std::optional<int> {
+        FuelLogState state;
+        NoCellSink nothing_shown;
+        try {
+            ReadSourceLogBytes(bytes, state, nothing_shown, LocaleValues());
+        } catch (const Exception& error) {
+            return error.SourceLine();
+        }
+        return std::nullopt;
+    };
+    const auto log_with = [](std::vector<std::pair<int, std::string>> changes) {
+        return Join(Concat({kRecord1, Record1With(changes)}), "\r\n");
+    };
+    EXPECT_EQ(line_of_fault(log_with({{4, "35,2"}})), 13);
+    EXPECT_EQ(line_of_fault(log_with({{7, "x"}})), 16);
+    EXPECT_EQ(line_of_fault(log_with({{5, "0.004"}})), 14) << "a zero volume for the economy";
+    EXPECT_EQ(line_of_fault(log_with({{4, "1e4931"}, {5, "0.01"}})), 13)
+        << "an economy beyond the range";
+    EXPECT_EQ(line_of_fault(Records(1000) + "1998\r\n"), 9001);
+    EXPECT_EQ(line_of_fault(log_with({})), std::nullopt);
+}
+
 TEST_F(ReaderTest, SecondOpenOfAShorterFileKeepsHiddenRows) {
     Read(Join(Concat({kRecord1, kRecord2, kRecord1}), "\r\n"));
     ASSERT_EQ(state_.LogCount, 3);

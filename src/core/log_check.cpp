@@ -1,0 +1,215 @@
+#include "log_check.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "cell_sink.hpp"
+#include "dates.hpp"
+#include "errors.hpp"
+#include "log_reader.hpp"
+#include "log_writer.hpp"
+#include "number_text.hpp"
+#include "shift_jis.hpp"
+#include "text_lines.hpp"
+#include "util.hpp"
+
+namespace rozuduzod {
+namespace {
+
+// A note's message, as the error box would show it.
+std::string NoteText(std::string_view utf8_text) {
+    return DisplayText(Sjis("注意: ") + Sjis(utf8_text));
+}
+
+std::string NoteText(std::string_view utf8_pattern, std::string_view quoted) {
+    return DisplayText(Sjis("注意: ") + FormatMessage(Sjis(utf8_pattern), quoted));
+}
+
+// The records of a source log's bytes, each as the bytes of its (up to) nine lines.
+class SourceLogRecords {
+  public:
+    explicit SourceLogRecords(std::string_view bytes) : lines_(bytes) {}
+
+    bool AtEnd() const { return lines_.AtEnd(); }
+
+    std::string_view Next() {
+        const std::string_view start = lines_.Rest();
+        for (int line = 0; line < kLinesPerRecord && !lines_.AtEnd(); ++line) {
+            lines_.ReadLine();
+        }
+        return start.substr(0, start.size() - lines_.Rest().size());
+    }
+
+  private:
+    TextLines lines_;
+};
+
+// Checks one record at a time in the first row of a table of its own, as the reader and the
+// writer would take it in its own row.
+class RecordChecker {
+  public:
+    RecordChecker(const std::array<std::string, kGasNameCount>& gas_names, std::string weather,
+                  const LocaleValues& locale)
+        : state_(std::make_unique<FuelLogState>()), weather_(std::move(weather)), locale_(locale) {
+        state_->GasNames = gas_names;
+    }
+
+    // The findings of record `record`, whose lines are `bytes`, in the order of its lines.
+    std::vector<Finding> Check(std::string_view bytes, int record) {
+        findings_.clear();
+        record_ = record;
+        const std::vector<std::string_view> lines = LinesOf(bytes);
+        if (Open(bytes)) {
+            NoteIndices(lines);
+            if (Save()) {
+                NoteMissingNinthLine(lines);
+            }
+        }
+        std::ranges::stable_sort(
+            findings_, {}, [](const Finding& finding) { return finding.source_line.value_or(0); });
+        return std::move(findings_);
+    }
+
+  private:
+    static std::vector<std::string_view> LinesOf(std::string_view bytes) {
+        std::vector<std::string_view> lines;
+        for (TextLines text(bytes); !text.AtEnd();) {
+            lines.push_back(text.ReadLine());
+        }
+        return lines;
+    }
+
+    // Lines of the record's own row are lines of the source log further down.
+    int LineInLog(int line_in_record) const { return SourceLogLine(record_, line_in_record); }
+
+    void AddFault(const Exception& error) {
+        findings_.push_back({Finding::Kind::kFault, LineInLog(error.SourceLine().value_or(1)),
+                             DisplayText(error.Message())});
+    }
+
+    void AddNote(int line_in_record, std::string message) {
+        findings_.push_back({Finding::Kind::kNote, LineInLog(line_in_record), std::move(message)});
+    }
+
+    bool Open(std::string_view bytes) {
+        NoCellSink nothing_shown;
+        try {
+            ReadSourceLogBytes(bytes, *state_, nothing_shown, locale_);
+            return true;
+        } catch (const Exception& error) {
+            AddFault(error);
+            return false;
+        }
+    }
+
+    bool Save() {
+        try {
+            const std::string date_text = DateTextOf(*state_, 1, locale_);
+            RecordLine(*state_, 1, weather_, locale_);
+            uint16_t year = 0;
+            uint16_t month = 0;
+            uint16_t day = 0;
+            SplitDateText(date_text, year, month, day);
+            if (!IsValidDate(year, month, day)) {
+                AddNote(ImpossibleDateLine(year, month),
+                        NoteText("'%s' は暦にない日付です。曜日は「？」で保存されます", date_text));
+            }
+            return true;
+        } catch (const Exception& error) {
+            AddFault(error);
+            return false;
+        }
+    }
+
+    // The line of the word that makes a date impossible: the year, else the month, else the day.
+    static int ImpossibleDateLine(uint16_t year, uint16_t month) {
+        if (!IsValidDate(year, 1, 1)) {
+            return kYear;
+        }
+        return IsValidDate(year, month, 1) ? kDay : kMonth;
+    }
+
+    // An index outside its list selects no name; the record is saved with an empty one.
+    void NoteIndices(const std::vector<std::string_view>& lines) {
+        NoteIndex(lines, kGasName, kGasNameCount,
+                  "ｶﾞｿﾘﾝ名の番号 '%s' は一覧にありません。空の名前で保存されます");
+        NoteIndex(lines, kFuelKind, kFuelKindCount,
+                  "油種の番号 '%s' は一覧にありません。空の名前で保存されます");
+    }
+
+    void NoteIndex(const std::vector<std::string_view>& lines, int column, int count,
+                   const char* pattern) {
+        if (lines.size() < static_cast<size_t>(column)) {
+            return;
+        }
+        const std::string_view line = lines[static_cast<size_t>(column - 1)];
+        const std::optional<int32_t> index = TryReadIntegerText(line);
+        if (index && (*index < 1 || *index > count)) {
+            AddNote(column, NoteText(pattern, line));
+        }
+    }
+
+    // A last record that lacks only its ninth line converts, with an empty economy.
+    void NoteMissingNinthLine(const std::vector<std::string_view>& lines) {
+        if (lines.size() == kLinesPerRecord - 1) {
+            AddNote(kEconomy, NoteText("9 行目がありません。燃費は空欄で保存されます"));
+        }
+    }
+
+    std::unique_ptr<FuelLogState> state_;
+    std::string weather_;
+    const LocaleValues& locale_;
+    int record_ = 0;
+    std::vector<Finding> findings_;
+};
+
+// The weather goes into every record; a fault of its own is told once, without a line, and the
+// records are then checked with an empty weather.
+std::string CheckedWeather(std::string_view weather_utf8,
+                           const std::function<void(const Finding&)>& tell) {
+    try {
+        std::string weather = WeatherText(weather_utf8);
+        FieldText(weather);
+        return weather;
+    } catch (const Exception& error) {
+        tell({Finding::Kind::kFault, std::nullopt, DisplayText(error.Message())});
+        return std::string();
+    }
+}
+
+}  // namespace
+
+CheckCounts CheckSourceLog(std::string_view bytes,
+                           const std::array<std::string, kGasNameCount>& gas_names,
+                           std::string_view weather_utf8, const LocaleValues& locale,
+                           const std::function<void(const Finding&)>& report) {
+    CheckCounts counts;
+    const auto tell = [&](const Finding& finding) {
+        ++(finding.kind == Finding::Kind::kFault ? counts.faults : counts.notes);
+        report(finding);
+    };
+    RecordChecker checker(gas_names, CheckedWeather(weather_utf8, tell), locale);
+    for (SourceLogRecords records(bytes); !records.AtEnd();) {
+        const std::string_view record = records.Next();
+        ++counts.records;
+        // The open stops at the record after the table's last row; the records after it are
+        // checked all the same, so that all their faults show at once.
+        if (counts.records == TextTable::kRows + 1) {
+            tell({Finding::Kind::kFault, SourceLogLine(counts.records, 1),
+                  DisplayText(TooManyRecordsMessage())});
+        }
+        for (const Finding& finding : checker.Check(record, counts.records)) {
+            tell(finding);
+        }
+    }
+    return counts;
+}
+
+std::string CheckSummaryText(const CheckCounts& counts) {
+    return DisplayText(Sjis("ﾚｺｰﾄﾞ ") + std::to_string(counts.records) +
+                       Sjis(" 件を読みました。ｴﾗｰ ") + std::to_string(counts.faults) +
+                       Sjis(" 件、注意 ") + std::to_string(counts.notes) + Sjis(" 件"));
+}
+
+}  // namespace rozuduzod

@@ -1,0 +1,136 @@
+// The check before converting, through the built converter: every fault of a log at once, with
+// its line, and nothing written.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "run_converter.hpp"
+#include "scratch_directory.hpp"
+#include "shift_jis.hpp"
+
+namespace rozuduzod {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunResult;
+
+using Lines = std::vector<std::string>;
+
+const Lines kGoodRecord = {"1998", "5", "17", "350.5", "30", "1", "1", "3000", "0"};
+
+std::string LogOf(std::vector<std::map<int, std::string>> record_changes) {
+    std::string bytes;
+    for (const auto& changes : record_changes) {
+        for (int position = 1; position <= 9; ++position) {
+            const auto changed = changes.find(position);
+            bytes += (changed != changes.end() ? changed->second
+                                               : kGoodRecord[static_cast<size_t>(position - 1)]) +
+                     "\r\n";
+        }
+    }
+    return Sjis(bytes);
+}
+
+class CheckTest : public ::testing::Test {
+  protected:
+    RunResult Run(std::vector<std::string> arguments) {
+        testing::ConverterRun run;
+        run.arguments = std::move(arguments);
+        return testing::RunConverter(dir_, run);
+    }
+
+    testing::ScratchDirectory scratch_;
+    const fs::path dir_ = scratch_.Path();
+};
+
+TEST_F(CheckTest, ReportsEveryFaultWithItsLineInOrder) {
+    testing::WriteBytes(dir_ / "log.dat", LogOf({{{4, "350,5"}},
+                                                 {{7, "4"}, {8, "3,000"}},
+                                                 {},
+                                                 {{5, "0.004"}},
+                                                 {{2, "13"}},
+                                                 {{1, "1998 "}}}));
+    const RunResult result = Run({"--check", "./log.dat"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out,
+              "./log.dat:4: '350,5' は浮動小数点数ではありません.\n"
+              "./log.dat:16: 注意: 油種の番号 '4' は一覧にありません。空の名前で保存されます.\n"
+              "./log.dat:17: '3,000' は浮動小数点数ではありません.\n"
+              "./log.dat:32: 0 による浮動小数点数除算.\n"
+              "./log.dat:38: 注意: '1998/13/17' は暦にない日付です。曜日は「？」で保存されます.\n"
+              "./log.dat:46: '1998 ' は整数ではありません.\n"
+              "./log.dat: ﾚｺｰﾄﾞ 6 件を読みました。ｴﾗｰ 4 件、注意 2 件.\n");
+}
+
+TEST_F(CheckTest, CleanLogPassesWithoutFault) {
+    const RunResult result = Run(
+        {"--check", "-g", ROZUDUZOD_EXAMPLES_DIR "/gas.dat", ROZUDUZOD_EXAMPLES_DIR "/Ruviz.dat"});
+    EXPECT_EQ(result.exit_code, 0) << result.out;
+    EXPECT_EQ(result.out,
+              ROZUDUZOD_EXAMPLES_DIR "/Ruviz.dat: ﾚｺｰﾄﾞ 12 件を読みました。ｴﾗｰ 0 件、注意 0 件.\n");
+}
+
+// Opening would stop in record 3; saving would already stop in record 1.
+TEST_F(CheckTest, FindsTheSaveFaultsOfRecordsBeforeAnOpeningFault) {
+    testing::WriteBytes(dir_ / "log.dat", LogOf({{{3, "x"}}, {{8, ""}}, {{6, "1.5"}}}));
+    const RunResult result = Run({"--check", "log.dat"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out,
+              "log.dat:3: 'x' は整数ではありません.\n"
+              "log.dat:17: '' は浮動小数点数ではありません.\n"
+              "log.dat:24: '1.5' は整数ではありません.\n"
+              "log.dat: ﾚｺｰﾄﾞ 3 件を読みました。ｴﾗｰ 3 件、注意 0 件.\n");
+}
+
+TEST_F(CheckTest, WeatherFaultIsToldOnceWithoutALine) {
+    testing::WriteBytes(dir_ / "log.dat", LogOf({{}, {}}));
+    const RunResult result = Run({"--check", "-w", "晴れ,曇り", "log.dat"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out,
+              "log.dat: '晴れ,曇り' にはｶﾝﾏや改行を含められません.\n"
+              "log.dat: ﾚｺｰﾄﾞ 2 件を読みました。ｴﾗｰ 1 件、注意 0 件.\n");
+}
+
+TEST_F(CheckTest, NeverWritesCreatesOrRemovesAFile) {
+    testing::WriteBytes(dir_ / "log.dat", LogOf({{{4, "x"}}, {}}));
+    testing::WriteBytes(dir_ / "Diraz00.dat", "earlier");
+    const auto snapshot = [&] {
+        std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            files[entry.path().filename()] = {testing::ReadBytes(entry.path()),
+                                              fs::last_write_time(entry.path())};
+        }
+        return files;
+    };
+    const auto before = snapshot();
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"--check", "log.dat"}, {"--check", "Diraz00.dat"}, {"--check", "missing.dat"}}) {
+        Run(arguments);
+        EXPECT_EQ(snapshot(), before) << arguments[1];
+    }
+}
+
+TEST_F(CheckTest, UnreadableSourceIsAnErrorAsWhenConverting) {
+    const RunResult result = Run({"--check", "missing.dat"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "rozuduzod-cli: ﾌｧｲﾙが見つかりません.\n");
+}
+
+TEST_F(CheckTest, TakesOnlyASourceLog) {
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"--check", "log.dat", "out.dat"}, {"--check", "--list", "log.dat"}, {"--check"}}) {
+        const RunResult result = Run(arguments);
+        EXPECT_EQ(result.exit_code, 2) << result.err;
+        EXPECT_NE(result.err.find("usage: rozuduzod-cli"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace rozuduzod

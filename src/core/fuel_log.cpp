@@ -8,17 +8,10 @@
 
 namespace rozuduzod {
 
-size_t TextTable::IndexOf(int column, int row) {
-    if (column < 1 || column > kColumns || row < 1 || row > kRows) {
-        throw std::out_of_range("fuel log cell (" + std::to_string(column) + ", " +
-                                std::to_string(row) + ") lies outside the table");
-    }
-    return static_cast<size_t>(row - 1) * kColumns + static_cast<size_t>(column - 1);
+void TextTable::RefuseCell(int column, int row) {
+    throw std::out_of_range("fuel log cell (" + std::to_string(column) + ", " +
+                            std::to_string(row) + ") lies outside the table");
 }
-
-std::string& TextTable::At(int column, int row) { return cells_[IndexOf(column, row)]; }
-
-const std::string& TextTable::At(int column, int row) const { return cells_[IndexOf(column, row)]; }
 
 const std::array<std::string, kFuelKindCount>& FuelKindNames() {
     static const std::array<std::string, kFuelKindCount> names = {Sjis("レギュラー"),

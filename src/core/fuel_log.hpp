@@ -35,11 +35,18 @@ class TextTable {
     static constexpr int kColumns = 9;
     static constexpr int kRows = 1000;
 
-    std::string& At(int column, int row);
-    const std::string& At(int column, int row) const;
+    std::string& At(int column, int row) { return cells_[IndexOf(column, row)]; }
+    const std::string& At(int column, int row) const { return cells_[IndexOf(column, row)]; }
 
   private:
-    static size_t IndexOf(int column, int row);
+    static size_t IndexOf(int column, int row) {
+        if (column < 1 || column > kColumns || row < 1 || row > kRows) {
+            RefuseCell(column, row);
+        }
+        return static_cast<size_t>(row - 1) * kColumns + static_cast<size_t>(column - 1);
+    }
+    [[noreturn]] static void RefuseCell(int column, int row);
+
     std::vector<std::string> cells_ = std::vector<std::string>(size_t{kColumns} * kRows);
 };
 

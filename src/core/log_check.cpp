@@ -26,23 +26,33 @@ std::string NoteText(std::string_view utf8_pattern, std::string_view quoted) {
     return DisplayText(Sjis("注意: ") + FormatMessage(Sjis(utf8_pattern), quoted));
 }
 
-// The records of a source log's bytes, each as the bytes of its (up to) nine lines.
+// A record of the source log: the bytes of its lines, and the lines (up to nine).
+struct RecordLines {
+    std::string_view bytes;
+    std::array<std::string_view, kLinesPerRecord> lines;
+    size_t count = 0;
+};
+
+// The records of a source log's bytes, one after the other.
 class SourceLogRecords {
   public:
     explicit SourceLogRecords(std::string_view bytes) : lines_(bytes) {}
 
     bool AtEnd() const { return lines_.AtEnd(); }
 
-    std::string_view Next() {
+    const RecordLines& Next() {
         const std::string_view start = lines_.Rest();
-        for (int line = 0; line < kLinesPerRecord && !lines_.AtEnd(); ++line) {
-            lines_.ReadLine();
+        for (record_.count = 0; record_.count < kLinesPerRecord && !lines_.AtEnd();
+             ++record_.count) {
+            record_.lines[record_.count] = lines_.ReadLine();
         }
-        return start.substr(0, start.size() - lines_.Rest().size());
+        record_.bytes = start.substr(0, start.size() - lines_.Rest().size());
+        return record_;
     }
 
   private:
     TextLines lines_;
+    RecordLines record_;
 };
 
 // Checks one record at a time in the first row of a table of its own, as the reader and the
@@ -55,12 +65,11 @@ class RecordChecker {
         state_->GasNames = gas_names;
     }
 
-    // The findings of record `record`, whose lines are `bytes`, in the order of its lines.
-    std::vector<Finding> Check(std::string_view bytes, int record) {
+    // The findings of record `record` in the order of its lines.
+    const std::vector<Finding>& Check(const RecordLines& lines, int record) {
         findings_.clear();
         record_ = record;
-        const std::vector<std::string_view> lines = LinesOf(bytes);
-        if (Open(bytes)) {
+        if (Open(lines.bytes)) {
             NoteIndices(lines);
             if (Save()) {
                 NoteMissingNinthLine(lines);
@@ -68,18 +77,10 @@ class RecordChecker {
         }
         std::ranges::stable_sort(
             findings_, {}, [](const Finding& finding) { return finding.source_line.value_or(0); });
-        return std::move(findings_);
+        return findings_;
     }
 
   private:
-    static std::vector<std::string_view> LinesOf(std::string_view bytes) {
-        std::vector<std::string_view> lines;
-        for (TextLines text(bytes); !text.AtEnd();) {
-            lines.push_back(text.ReadLine());
-        }
-        return lines;
-    }
-
     // Lines of the record's own row are lines of the source log further down.
     int LineInLog(int line_in_record) const { return SourceLogLine(record_, line_in_record); }
 
@@ -105,15 +106,9 @@ class RecordChecker {
 
     bool Save() {
         try {
-            const std::string date_text = DateTextOf(*state_, 1, locale_);
-            RecordLine(*state_, 1, weather_, locale_);
-            uint16_t year = 0;
-            uint16_t month = 0;
-            uint16_t day = 0;
-            SplitDateText(date_text, year, month, day);
-            if (!IsValidDate(year, month, day)) {
-                AddNote(ImpossibleDateLine(year, month),
-                        NoteText("'%s' は暦にない日付です。曜日は「？」で保存されます", date_text));
+            const RecordFields fields = RecordFieldsOf(*state_, 1, weather_, locale_);
+            if (fields.weekday == unknown_weekday_) {
+                NoteImpossibleDate(fields.date_text);
             }
             return true;
         } catch (const Exception& error) {
@@ -122,28 +117,32 @@ class RecordChecker {
         }
     }
 
-    // The line of the word that makes a date impossible: the year, else the month, else the day.
-    static int ImpossibleDateLine(uint16_t year, uint16_t month) {
-        if (!IsValidDate(year, 1, 1)) {
-            return kYear;
-        }
-        return IsValidDate(year, month, 1) ? kDay : kMonth;
+    // Told at the line of the word that makes the date impossible: the year, else the month,
+    // else the day.
+    void NoteImpossibleDate(const std::string& date_text) {
+        uint16_t year = 0;
+        uint16_t month = 0;
+        uint16_t day = 0;
+        SplitDateText(date_text, year, month, day);
+        const int line = !IsValidDate(year, 1, 1)       ? kYear
+                         : !IsValidDate(year, month, 1) ? kMonth
+                                                        : kDay;
+        AddNote(line, NoteText("'%s' は暦にない日付です。曜日は「？」で保存されます", date_text));
     }
 
     // An index outside its list selects no name; the record is saved with an empty one.
-    void NoteIndices(const std::vector<std::string_view>& lines) {
+    void NoteIndices(const RecordLines& lines) {
         NoteIndex(lines, kGasName, kGasNameCount,
                   "ｶﾞｿﾘﾝ名の番号 '%s' は一覧にありません。空の名前で保存されます");
         NoteIndex(lines, kFuelKind, kFuelKindCount,
                   "油種の番号 '%s' は一覧にありません。空の名前で保存されます");
     }
 
-    void NoteIndex(const std::vector<std::string_view>& lines, int column, int count,
-                   const char* pattern) {
-        if (lines.size() < static_cast<size_t>(column)) {
+    void NoteIndex(const RecordLines& lines, int column, int count, const char* pattern) {
+        if (lines.count < static_cast<size_t>(column)) {
             return;
         }
-        const std::string_view line = lines[static_cast<size_t>(column - 1)];
+        const std::string_view line = lines.lines[static_cast<size_t>(column - 1)];
         const std::optional<int32_t> index = TryReadIntegerText(line);
         if (index && (*index < 1 || *index > count)) {
             AddNote(column, NoteText(pattern, line));
@@ -151,13 +150,15 @@ class RecordChecker {
     }
 
     // A last record that lacks only its ninth line converts, with an empty economy.
-    void NoteMissingNinthLine(const std::vector<std::string_view>& lines) {
-        if (lines.size() == kLinesPerRecord - 1) {
+    void NoteMissingNinthLine(const RecordLines& lines) {
+        if (lines.count == kLinesPerRecord - 1) {
             AddNote(kEconomy, NoteText("9 行目がありません。燃費は空欄で保存されます"));
         }
     }
 
     std::unique_ptr<FuelLogState> state_;
+    // The weekday written for a date that does not exist.
+    const std::string unknown_weekday_ = Sjis("？");
     std::string weather_;
     const LocaleValues& locale_;
     int record_ = 0;
@@ -191,7 +192,7 @@ CheckCounts CheckSourceLog(std::string_view bytes,
     };
     RecordChecker checker(gas_names, CheckedWeather(weather_utf8, tell), locale);
     for (SourceLogRecords records(bytes); !records.AtEnd();) {
-        const std::string_view record = records.Next();
+        const RecordLines& record = records.Next();
         ++counts.records;
         // The open stops at the record after the table's last row; the records after it are
         // checked all the same, so that all their faults show at once.

@@ -1,6 +1,7 @@
 #include "log_writer.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -15,6 +16,9 @@
 
 namespace rozuduzod {
 namespace {
+
+// Room enough for a record line of usual texts, so that building it allocates once.
+constexpr size_t kUsualLineLength = 128;
 
 // The consumption tax rose on 1 April 1997; unit prices are written without it.
 inline constexpr std::string_view kTaxChangeDateText = "1997/04/01";
@@ -100,7 +104,8 @@ int32_t UnitPriceOf(const RecordCells& cells, float tax_factor) {
 // Record lines are neither quoted nor escaped, so a text written as it is must not bring its own
 // field or line separators.
 std::string_view FieldText(std::string_view text) {
-    if (text.find_first_of(",\r\n") != std::string_view::npos) {
+    if (std::ranges::any_of(
+            text, [](char byte) { return byte == ',' || byte == '\r' || byte == '\n'; })) {
         throw EConvertError(FormatMessage(Sjis("'%s' にはｶﾝﾏや改行を含められません"), text));
     }
     return text;
@@ -114,29 +119,64 @@ std::string WeatherText(std::string_view utf8) {
     return std::move(*weather);
 }
 
-std::string DateTextOf(const FuelLogState& state, int record, const LocaleValues& locale) {
-    return DateTextOf(RecordCells(state.LogTable, record, locale.decimal_separator));
+RecordFields RecordFieldsOf(const FuelLogState& state, int record, std::string_view weather,
+                            const LocaleValues& locale) {
+    const RecordCells cells(state.LogTable, record, locale.decimal_separator);
+    RecordFields fields;
+    fields.key = PadNumber(record, 3, "0");
+    fields.date_text = DateTextOf(cells);
+    const float tax_factor = TaxFactorOf(fields.date_text);
+    fields.weekday = WeekdayTextOf(fields.date_text, locale);
+    fields.weather = FieldText(weather);
+    // Number texts hold a comma where the locale's decimal separator is one.
+    fields.distance = cells.Field(kDistance, true);
+    fields.fuel_volume = cells.Field(kFuelVolume, true);
+    fields.economy = cells.Field(kEconomy, true);
+    fields.unit_price = UnitPriceOf(cells, tax_factor);
+    // An amount that is no number is reported as such before its separators are.
+    fields.amount = cells.Field(kAmount, true);
+    fields.fuel_kind = cells.Field(kFuelKind, false);
+    fields.gas_name = cells.Field(kGasName, false);
+    return fields;
 }
 
 std::string RecordLine(const FuelLogState& state, int record, std::string_view weather,
                        const LocaleValues& locale) {
-    const RecordCells cells(state.LogTable, record, locale.decimal_separator);
-    std::string line = PadNumber(record, 3, "0") + "=0,";
-    const std::string date_text = DateTextOf(cells);
-    const float tax_factor = TaxFactorOf(date_text);
-    const std::string weekday = WeekdayTextOf(date_text, locale);
-    line += date_text + "," + weekday + ",  :  ,";
-    line.append(FieldText(weather)).append(",");
-    // Number texts hold a comma where the locale's decimal separator is one.
-    line.append(cells.Field(kDistance, true)).append(",,");
-    line.append(cells.Field(kFuelVolume, true)).append(",");
-    line.append(cells.Field(kEconomy, true)).append(",");
-    const int32_t unit_price = UnitPriceOf(cells, tax_factor);
-    // An amount that is no number is reported as such before its separators are.
-    line.append(cells.Field(kAmount, true)).append(",");
-    line += std::to_string(unit_price) + ",";
-    line.append(cells.Field(kFuelKind, false)).append(",");
-    line.append(cells.Field(kGasName, false)).append(",");
+    const RecordFields fields = RecordFieldsOf(state, record, weather, locale);
+    char unit_price[16];
+    const std::string_view unit_price_text(
+        unit_price,
+        static_cast<size_t>(
+            std::to_chars(unit_price, unit_price + sizeof unit_price, fields.unit_price).ptr -
+            unit_price));
+    // Every field is followed by a comma, the last one included; field 4, the time, is always
+    // empty, and field 7 too.
+    std::string line;
+    line.reserve(kUsualLineLength);
+    for (const std::string_view part : {std::string_view(fields.key),
+                                        std::string_view("=0,"),
+                                        std::string_view(fields.date_text),
+                                        std::string_view(","),
+                                        std::string_view(fields.weekday),
+                                        std::string_view(",  :  ,"),
+                                        fields.weather,
+                                        std::string_view(","),
+                                        fields.distance,
+                                        std::string_view(",,"),
+                                        fields.fuel_volume,
+                                        std::string_view(","),
+                                        fields.economy,
+                                        std::string_view(","),
+                                        fields.amount,
+                                        std::string_view(","),
+                                        unit_price_text,
+                                        std::string_view(","),
+                                        fields.fuel_kind,
+                                        std::string_view(","),
+                                        fields.gas_name,
+                                        std::string_view(",")}) {
+        line.append(part);
+    }
     return line;
 }
 

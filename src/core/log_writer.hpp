@@ -1,6 +1,7 @@
 #pragma once
 // Writes the converted log: "[DirazData]", "DataCount=N" and one record line a fill-up.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,11 +20,28 @@ std::string WeatherText(std::string_view utf8);
 // text holds a comma or a line end.
 std::string_view FieldText(std::string_view text);
 
-// The date text "YYYY/MM/DD" that record line k carries, from the row's date cells.
-std::string DateTextOf(const FuelLogState& state, int record, const LocaleValues& locale);
+// The fields of record line k (1-based) of the converted log, each as it is written; the texts
+// taken as they are stay views into the table and the weather.
+struct RecordFields {
+    std::string key;        // "001" to "999", then "000"
+    std::string date_text;  // "YYYY/MM/DD"
+    std::string weekday;    // the locale's name, or "？" for a date that does not exist
+    std::string_view weather;
+    std::string_view distance;
+    std::string_view fuel_volume;
+    std::string_view economy;
+    std::string_view amount;
+    int32_t unit_price = 0;
+    std::string_view fuel_kind;
+    std::string_view gas_name;
+};
 
-// Record line k (1-based) of the converted log, without its line end. An error that belongs to a
-// cell names the source log's line of that cell.
+// The fields of record line k. An error that belongs to a cell names the source log's line of
+// that cell.
+RecordFields RecordFieldsOf(const FuelLogState& state, int record, std::string_view weather,
+                            const LocaleValues& locale);
+
+// Record line k of the converted log, without its line end.
 std::string RecordLine(const FuelLogState& state, int record, std::string_view weather,
                        const LocaleValues& locale);
 

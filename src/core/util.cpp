@@ -1,6 +1,8 @@
 #include "util.hpp"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <optional>
 
@@ -56,6 +58,11 @@ char UpperAsciiByte(char byte) {
 
 bool IsTrimmedByte(char byte) { return static_cast<unsigned char>(byte) <= 0x20; }
 
+bool IsAscii(std::string_view text) {
+    return std::ranges::none_of(text,
+                                [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
+}
+
 }  // namespace
 
 std::string RightText(std::string_view s, int32_t count) {
@@ -67,16 +74,27 @@ std::string RightText(std::string_view s, int32_t count) {
 }
 
 std::string PadNumber(int32_t number, int32_t width, std::string_view pad_text) {
-    const std::string digits = std::to_string(number);
+    char buffer[16];
+    const std::string_view digits(
+        buffer,
+        static_cast<size_t>(std::to_chars(buffer, buffer + sizeof buffer, number).ptr - buffer));
     if (width <= static_cast<int32_t>(digits.size())) {
         return RightText(digits, width);
     }
     const char pad = pad_text.empty() ? ' ' : pad_text.front();
-    return std::string(static_cast<std::size_t>(width) - digits.size(), pad) + digits;
+    std::string padded(static_cast<std::size_t>(width) - digits.size(), pad);
+    padded.append(digits);
+    return padded;
 }
 
 int32_t TextToIntDef(std::string_view s, int32_t default_value) {
-    return TryReadIntegerText(HalfWidthUpper(TrimText(s))).value_or(default_value);
+    const std::string_view trimmed = TrimText(s);
+    // Folding changes nothing an integer reading sees in plain ASCII: it takes hex digits in
+    // either case and refuses every other letter in either case.
+    if (IsAscii(trimmed)) {
+        return TryReadIntegerText(trimmed).value_or(default_value);
+    }
+    return TryReadIntegerText(HalfWidthUpper(trimmed)).value_or(default_value);
 }
 
 std::string HalfWidthUpper(std::string_view s) {

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -143,19 +142,6 @@ std::vector<FixedValue> FixedValuesOf(const std::vector<std::string>& source_lin
 }
 
 }  // namespace
-
-ScratchDirectory::ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rozuduzod-bench.XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a scratch directory from " + pattern);
-    }
-    path_ = pattern;
-}
-
-ScratchDirectory::~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 void RecordingGrid::SetCell(int column, int row, const std::string& text) {
     if (static_cast<size_t>(row) >= rows_.size()) {

@@ -11,22 +11,9 @@
 #include "cell_sink.hpp"
 #include "fuel_log.hpp"
 #include "locale_values.hpp"
+#include "scratch_directory.hpp"
 
 namespace rozuduzod::bench {
-
-// A directory of its own under the system's temporary directory, removed with everything in it.
-class ScratchDirectory {
-  public:
-    ScratchDirectory();
-    ~ScratchDirectory();
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    std::string PathOf(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
 
 // Keeps every text shown in it by row and column, and its row count, as the window's grid does.
 class RecordingGrid final : public CellSink {
@@ -54,7 +41,7 @@ struct Workload {
 
     Workload();
 
-    ScratchDirectory directory;
+    testing::ScratchDirectory directory;
     LocaleValues locale;
     // A fill-up log of kRecords records over several years, as the logbook writes it.
     std::string source_log_path;

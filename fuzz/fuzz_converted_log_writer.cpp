@@ -202,8 +202,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static WriterInput input;
     ReadInput({reinterpret_cast<const char*>(data), size}, input);
 
-    const std::filesystem::path& directory = rozuduzod::fuzz::ScratchDirectory::Path();
-    rozuduzod::fuzz::ScratchDirectory::Empty();
+    const std::filesystem::path& directory = rozuduzod::fuzz::Scratch().Path();
+    rozuduzod::fuzz::Scratch().Empty();
     const std::filesystem::path destination = directory / "Diraz00.dat";
     const std::string old_bytes = "[DirazData]\r\nDataCount=0\r\n";
     if (input.destination_exists) {

@@ -184,7 +184,7 @@ void ReadWithSeparator(const std::string& path, char separator) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path = (rozuduzod::fuzz::ScratchDirectory::Path() / "Ruviz.dat").string();
+    const std::string path = (rozuduzod::fuzz::Scratch().Path() / "Ruviz.dat").string();
     rozuduzod::fuzz::WriteWholeFile(path, {reinterpret_cast<const char*>(data), size});
     ReadWithSeparator(path, '.');
     ReadWithSeparator(path, ',');

@@ -18,21 +18,23 @@ void ListingGrid::SetCell(int column, int row, const std::string& text) {
 void ListingGrid::Finish() {
     if (row_ > 0) {
         PrintRow(cells_);
-        cells_ = {};
+        for (std::string& cell : cells_) {
+            cell.clear();
+        }
         row_ = 0;
     }
 }
 
 void ListingGrid::PrintRow(const std::array<std::string, kGridColumnCount>& cells) {
-    std::string line;
+    line_.clear();
     for (size_t column = 0; column < cells.size(); ++column) {
         if (column > 0) {
-            line += '\t';
+            line_ += '\t';
         }
-        line += TerminalText(cells[column]);
+        AppendTerminalText(line_, cells[column]);
     }
-    line += '\n';
-    out_.Write(line);
+    line_ += '\n';
+    out_.Write(line_);
 }
 
 }  // namespace rozuduzod::cli

@@ -30,6 +30,7 @@ class ListingGrid final : public CellSink {
     StandardOutput& out_;
     int row_ = 0;  // the row in progress; 0 before the first
     std::array<std::string, kGridColumnCount> cells_;
+    std::string line_;  // kept for the next row, so that a row does not allocate
 };
 
 }  // namespace rozuduzod::cli

@@ -12,4 +12,7 @@ namespace rozuduzod::cli {
 // neither break a line in two nor send the terminal an escape sequence.
 std::string TerminalText(std::string_view shift_jis);
 
+// Appends TerminalText(shift_jis) to `out`.
+void AppendTerminalText(std::string& out, std::string_view shift_jis);
+
 }  // namespace rozuduzod::cli

@@ -145,11 +145,14 @@ void TRozudUzodForm::SaveButtonClick(QObject* /*Sender*/) {
 
 void TRozudUzodForm::SplitDateText(std::string_view Text, uint16_t& Y, uint16_t& M,
                                    uint16_t& D) const {
-    rozuduzod::SplitDateText(Text, Y, M, D);
+    const DateWords words = rozuduzod::SplitDateText(Text);
+    Y = words.year;
+    M = words.month;
+    D = words.day;
 }
 
 void TRozudUzodForm::WeekdayText(uint16_t Y, uint16_t M, uint16_t D, std::string& Result) const {
-    rozuduzod::WeekdayText(Y, M, D, Result, locale_);
+    Result = rozuduzod::WeekdayText({.year = Y, .month = M, .day = D}, locale_);
 }
 
 void TRozudUzodForm::WriteHeaderRow() {

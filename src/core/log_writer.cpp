@@ -51,13 +51,7 @@ std::string DateTextOf(const TextTable& table, int row) {
 }
 
 std::string WeekdayTextOf(const std::string& date_text, const LocaleValues& locale) {
-    uint16_t year = 0;
-    uint16_t month = 0;
-    uint16_t day = 0;
-    SplitDateText(date_text, year, month, day);
-    std::string weekday;
-    WeekdayText(year, month, day, weekday, locale);
-    return weekday;
+    return WeekdayText(SplitDateText(date_text), locale);
 }
 
 // The price of a unit of fuel without consumption tax.

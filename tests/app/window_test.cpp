@@ -342,6 +342,39 @@ class WindowTest : public QObject {
         QCOMPARE(seen.filter, filter);
     }
 
+    void dateFunctionsAnswerThroughTheirArguments_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("weekday");
+        QTest::newRow("a Sunday") << "1998/05/17" << 1998 << 5 << 17 << "Sun";
+        QTest::newRow("blanks, one-digit parts") << "  1997/4/1  " << 1997 << 4 << 1 << "Tue";
+        QTest::newRow("a negative year wraps") << "-1/05/17" << 65535 << 5 << 17 << "？";
+        QTest::newRow("one slash only") << "1998/05" << 0 << 0 << 0 << "？";
+        QTest::newRow("no such day") << "1997/02/29" << 1997 << 2 << 29 << "？";
+    }
+
+    void dateFunctionsAnswerThroughTheirArguments() {
+        QFETCH(QString, text);
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(int, day);
+        QFETCH(QString, weekday);
+        window_ = CreateWindow(*application_);
+        // Whatever the arguments held before, the functions write them.
+        uint16_t y = 1;
+        uint16_t m = 1;
+        uint16_t d = 1;
+        window_->SplitDateText(Sjis(text.toStdString()), y, m, d);
+        QCOMPARE(y, year);
+        QCOMPARE(m, month);
+        QCOMPARE(d, day);
+        std::string result = "earlier";
+        window_->WeekdayText(y, m, d, result);
+        QCOMPARE(QString::fromStdString(ShiftJisToUtf8(result)), weekday);
+    }
+
     void closingEndsWithoutAQuestion() {
         QVERIFY(ShowWindow());
         OpenSample();

@@ -15,7 +15,6 @@
 #include "log_writer.hpp"
 #include "main_icon.hpp"
 #include "string_grid.hpp"
-#include "text_file.hpp"
 
 namespace rozuduzod {
 namespace {
@@ -128,9 +127,7 @@ void TRozudUzodForm::FormCreate(QObject* /*Sender*/) {
     setWindowTitle(QStringLiteral("「ぽてりん」ﾃﾞｰﾀｺﾝﾊﾞｰﾄ  Ver 1.0"));
     application_.SetTitle(windowTitle());
     WriteHeaderRow();
-    if (IsRegularFile(kGasListFileName)) {
-        ReadGasNames(kGasListFileName, fuel_log_.GasNames);
-    }
+    ReadDefaultGasNames(fuel_log_.GasNames);
     OpenDialog.SetFileName(QString::fromLatin1(kSourceLogFileName));
     SaveDialog.SetFileName(QString::fromLatin1(kConvertedLogFileName));
 }

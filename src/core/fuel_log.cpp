@@ -34,4 +34,12 @@ void ReadGasNames(const std::string& path, std::array<std::string, kGasNameCount
     }
 }
 
+bool ReadDefaultGasNames(std::array<std::string, kGasNameCount>& names) {
+    if (!IsRegularFile(kGasListFileName)) {
+        return false;
+    }
+    ReadGasNames(kGasListFileName, names);
+    return true;
+}
+
 }  // namespace rozuduzod

@@ -1,6 +1,5 @@
 #include "form_font.hpp"
 
-#include <QFontDatabase>
 #include <QStringList>
 
 namespace rozuduzod {
@@ -8,17 +7,15 @@ namespace {
 
 constexpr int kFontPixelHeight = 12;
 
-// The typeface the window was designed with, then a Japanese proportional Gothic face.
-QStringList FormFontFamilies() {
-    QStringList families = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")};
-    for (const QString& family : QFontDatabase::families(QFontDatabase::Japanese)) {
-        const bool is_gothic = family.contains(QStringLiteral("Gothic"), Qt::CaseInsensitive) ||
-                               family.contains(QStringLiteral("ゴシック")) ||
-                               family.contains(QStringLiteral("Sans"), Qt::CaseInsensitive);
-        if (is_gothic && !QFontDatabase::isFixedPitch(family) && !families.contains(family)) {
-            families.append(family);
-        }
-    }
+// The typeface the window was designed with; then Mona, a proportional Gothic face with the same
+// character widths, so that texts fill the grid's cells as designed (four digits of a record
+// number in the narrowest column); then IPA's proportional Gothic face. Without any of them the
+// style hint lets the font configuration's own choice of a sans-serif face for Japanese stand in.
+// Naming the faces costs nothing at start-up, where searching the font database for Japanese
+// faces would load all of it.
+const QStringList& FormFontFamilies() {
+    static const QStringList families = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("Mona"),
+                                         QStringLiteral("IPAPGothic")};
     return families;
 }
 
@@ -29,6 +26,9 @@ QFont FormFont() {
     font.setFamilies(FormFontFamilies());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(kFontPixelHeight);
+    // Crisp, as the design's face was drawn at this size; smoothed, a small face's full stop
+    // blurs into a comma, and decimal numbers are what the grid shows most.
+    font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }
 

@@ -131,7 +131,9 @@ class WindowTest : public QObject {
         QVERIFY(ShowWindow());
         const QFont font = window_->DirazStringGrid->font();
         QCOMPARE(font.families().value(0), QStringLiteral("ＭＳ Ｐゴシック"));
-        QCOMPARE(font.families().value(1), QStringLiteral("IPAPGothic"));
+        // A face of the same widths stands in first, then IPA's proportional Gothic face.
+        QCOMPARE(font.families().value(1), QStringLiteral("Mona"));
+        QCOMPARE(font.families().value(2), QStringLiteral("IPAPGothic"));
         QCOMPARE(font.pixelSize(), 12);
         QCOMPARE(window_->OpenButton->font(), font);
         const QString used = QFontInfo(window_->TenkiEdit->font()).family();

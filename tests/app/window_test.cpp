@@ -6,15 +6,20 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolTip>
 #include <QtTest>
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -35,6 +40,26 @@ constexpr int kCloseTimeout = 5000;
 
 // A grid row as the user reads it, columns 0 to 9.
 using GridRow = std::array<const char*, 10>;
+
+// The text's pixels in a picture of a cell: nearly black, unlike the cell's face and edges.
+struct Ink {
+    int pixels = 0;
+    int right = -1;  // the rightmost column holding one
+};
+
+Ink InkOf(const QImage& picture) {
+    constexpr int kInkGray = 80;
+    Ink ink;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qGray(picture.pixel(x, y)) < kInkGray) {
+                ++ink.pixels;
+                ink.right = std::max(ink.right, x);
+            }
+        }
+    }
+    return ink;
+}
 
 QString GridText(const StringGrid& grid, int column, int row) {
     return QString::fromStdString(ShiftJisToUtf8(grid.Cell(column, row)));
@@ -139,6 +164,49 @@ class WindowTest : public QObject {
         const QString used = QFontInfo(window_->TenkiEdit->font()).family();
         QVERIFY2(QFontDatabase::writingSystems(used).contains(QFontDatabase::Japanese),
                  qPrintable(used));
+    }
+
+    void recordNumbersFitTheNumberColumn() {
+        QVERIFY(ShowWindow());
+        StringGrid& grid = *window_->DirazStringGrid;
+        QCOMPARE(grid.ColWidth(0), 25);
+        grid.SetRowCount(1001);
+        grid.SetCell(0, 1000, "1000");
+        grid.scrollToBottom();
+        const QHeaderView& numbers = *grid.verticalHeader();
+        const QImage cell = numbers.viewport()
+                                ->grab(QRect(0, numbers.sectionViewportPosition(999),
+                                             grid.ColWidth(0), grid.RowHeight(1000)))
+                                .toImage();
+        // The number as it would show with all the room it wants.
+        QImage unbounded(cell.width() * 2, cell.height(), QImage::Format_RGB32);
+        unbounded.fill(Qt::white);
+        QPainter painter(&unbounded);
+        painter.setFont(numbers.font());
+        painter.drawText(unbounded.rect().adjusted(StringGrid::kTextMargin, 0, 0, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("1000"));
+        painter.end();
+        const Ink whole = InkOf(unbounded);
+        QVERIFY2(whole.right < grid.ColWidth(0), qPrintable(QString::number(whole.right)));
+        QCOMPARE(InkOf(cell).pixels, whole.pixels);
+    }
+
+    void columnsFillTheGridAsDesigned() {
+        QVERIFY(ShowWindow());
+        const StringGrid& grid = *window_->DirazStringGrid;
+        // Beside the 99 empty rows' scroll bar, the ten columns and their lines fill the grid's
+        // inside to the pixel, and whole rows fill its height.
+        QVERIFY(grid.verticalScrollBar()->isVisible());
+        QVERIFY(!grid.horizontalScrollBar()->isVisible());
+        int columns_right = 0;
+        for (int column = 0; column < 10; ++column) {
+            columns_right += grid.ColWidth(column) + StringGrid::kGridLineWidth;
+        }
+        QCOMPARE(columns_right, 425);
+        const QRect inside = grid.contentsRect();
+        QCOMPARE(inside.width() - grid.verticalScrollBar()->width(), columns_right);
+        QCOMPARE(inside.height() % (grid.RowHeight(1) + StringGrid::kGridLineWidth), 0);
+        QCOMPARE(grid.verticalHeader()->width() + grid.viewport()->width(), columns_right);
     }
 
     void hintsOnlyOnButtonsAndEditBox() {

@@ -5,8 +5,10 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTranslator>
+#include <QWidget>
 #include <exception>
 #include <utility>
 
@@ -27,6 +29,10 @@ class Application final : public QObject {
     QString Title() const;
     void SetTitle(const QString& title);
     void SetIcon(const QIcon& icon);
+    // The main window, which owns the error boxes: the first form made becomes it, and stays it
+    // while it lives.
+    QWidget* MainForm() const { return main_form_; }
+    void AddForm(QWidget& form);
     int HintHidePause() const { return hint_hide_pause_; }
     void SetHintHidePause(int milliseconds) { hint_hide_pause_ = milliseconds; }
 
@@ -50,6 +56,7 @@ class Application final : public QObject {
 
   private:
     QTranslator platform_texts_;
+    QPointer<QWidget> main_form_;
     int hint_hide_pause_ = kDefaultHintHidePause;
 };
 

@@ -52,6 +52,7 @@ TRozudUzodForm::TRozudUzodForm(Application& application, const LocaleValues& loc
       application_(application),
       locale_(locale) {
     setObjectName(QStringLiteral("RozudUzodForm"));
+    application_.AddForm(*this);
     setWindowTitle(QStringLiteral("「ぽてりん」ﾃﾞｰﾀｺﾝﾊﾞｰﾄ"));
     setFont(FormFont());
     CreateTopPanel();

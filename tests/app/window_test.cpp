@@ -326,6 +326,8 @@ class WindowTest : public QObject {
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(box.button_count, 1);
         QCOMPARE(box.modality, Qt::ApplicationModal);
+        QCOMPARE(box.owner, window_->objectName());
+        QVERIFY2(TitleBarProblem(box).isEmpty(), qPrintable(TitleBarProblem(box)));
 
         // The grid still shows the earlier file, while no record counts any more.
         QVERIFY(window_->isVisible());

@@ -104,6 +104,8 @@ QString TitleBarProblem(const BoxSeen& box) {
 }
 
 ModalDriver::ModalDriver() {
+    // The driver plays Qt's own file dialogs; a desktop's own dialog is out of its reach.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
     timer_.start(kPollInterval);
 }
@@ -163,6 +165,14 @@ ModalDriver::Action CancelFileDialog(DialogSeen* seen) {
     return [seen](QWidget* modal) {
         QFileDialog& dialog = AsFileDialog(modal);
         Record(dialog, seen);
+        DialogButton(dialog, QDialogButtonBox::RejectRole).click();
+    };
+}
+
+ModalDriver::Action ExamineFileDialog(std::function<void(QFileDialog& dialog)> examine) {
+    return [examine = std::move(examine)](QWidget* modal) {
+        QFileDialog& dialog = AsFileDialog(modal);
+        examine(dialog);
         DialogButton(dialog, QDialogButtonBox::RejectRole).click();
     };
 }

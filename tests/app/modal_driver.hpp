@@ -79,6 +79,8 @@ class ModalDriver {
 ModalDriver::Action ChooseFile(const QString& file_name, DialogSeen* seen = nullptr);
 // Cancels the file dialog.
 ModalDriver::Action CancelFileDialog(DialogSeen* seen = nullptr);
+// Lets `examine` look at the file dialog, then cancels it.
+ModalDriver::Action ExamineFileDialog(std::function<void(QFileDialog& dialog)> examine);
 // Records what a message box shows and closes it with OK.
 ModalDriver::Action AcknowledgeBox(BoxSeen* seen);
 // Answers a question box with `button`.

@@ -4,6 +4,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -18,6 +19,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolTip>
+#include <QTreeView>
 #include <QtTest>
 #include <algorithm>
 #include <array>
@@ -374,6 +376,38 @@ class WindowTest : public QObject {
         // The records still count after both cancels.
         SaveAs(QStringLiteral("Out.dat"));
         QVERIFY(ReadBytes(QStringLiteral("Out.dat")).startsWith("[DirazData]\r\nDataCount=12\r\n"));
+    }
+
+    void fileDialogIsTheDesktopsOrShowsItsTextsWhole() {
+        WriteBytes(QStringLiteral("Ruviz.dat"), ReadBytes(ExampleFile(QStringLiteral("Ruviz.dat"))));
+        QVERIFY(ShowWindow());
+        bool examined = false;
+        driver_->Expect(ExamineFileDialog([&examined](QFileDialog& dialog) {
+            // The program leaves the dialog to the desktop; Qt's own is there because the
+            // driver, which cannot play a desktop's, asks for it.
+            QVERIFY(!dialog.testOption(QFileDialog::DontUseNativeDialog));
+            QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+            // Qt's own dialog: its side bar and its file list, whose columns fill once the
+            // folder is read.
+            auto* const side_bar = dialog.findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+            auto* const list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+            QVERIFY(side_bar != nullptr && list != nullptr);
+            const QAbstractItemView& files = *list;
+            QTRY_COMPARE(files.model()->rowCount(files.rootIndex()), 1);
+            QVERIFY2(side_bar->viewport()->width() >= side_bar->sizeHintForColumn(0),
+                     qPrintable(QString::number(side_bar->viewport()->width())));
+            const QHeaderView& columns = *list->header();
+            for (int column = 0; column < columns.count(); ++column) {
+                QTRY_VERIFY2(columns.sectionSize(column) >= files.sizeHintForColumn(column),
+                             qPrintable(columns.model()
+                                            ->headerData(column, Qt::Horizontal)
+                                            .toString()));
+            }
+            QVERIFY(columns.length() <= files.viewport()->width());
+            examined = true;
+        }));
+        QTest::mouseClick(window_->OpenButton, Qt::LeftButton);
+        QVERIFY(examined);
     }
 
     void saveAsksBeforeReplacingAFile() {

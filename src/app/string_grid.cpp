@@ -56,7 +56,15 @@ class FixedCells final : public QHeaderView {
         setMinimumSectionSize(StringGrid::kGridLineWidth);
     }
 
+    // The fixed cells' sizes are the grid's, never measured from their texts: the headers would
+    // measure every section in a bold face, and load that face only for it.
+    QSize sizeHint() const override { return minimumSize(); }
+
   protected:
+    QSize sectionSizeFromContents(int /*logical_index*/) const override {
+        return {defaultSectionSize(), defaultSectionSize()};
+    }
+
     void paintEvent(QPaintEvent* event) override {
         QHeaderView::paintEvent(event);
         // Below the last row and beyond the last column lies the grid's empty background.
@@ -95,7 +103,9 @@ class CellTextDelegate final : public QStyledItemDelegate {
         const QStyle* const style =
             item.widget != nullptr ? item.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
-        PaintCellText(*painter, item.rect, text, item.displayAlignment, TextColour(item));
+        if (!text.isEmpty()) {
+            PaintCellText(*painter, item.rect, text, item.displayAlignment, TextColour(item));
+        }
     }
 
   private:
@@ -125,6 +135,10 @@ class ScrollBarWidthStyle final : public QProxyStyle {
 
 // The grid's border: the sunken 2-pixel edge of the desktop the grid was laid out for.
 constexpr int kBorderWidth = 2;
+
+// A cell's size until the grid is told otherwise.
+constexpr int kDefaultColWidth = 64;
+constexpr int kDefaultRowHeight = 24;
 
 // Sets `header`'s offset to the start of the section the scroll bar stands at; true when it moved.
 bool AlignToSectionStart(QHeaderView& header, const QScrollBar& scroll_bar) {
@@ -249,6 +263,9 @@ StringGrid::StringGrid(int column_count, int row_count, QWidget* parent)
       edge_sizer_(new FixedEdgeSizer(*this)) {
     setHorizontalHeader(new FixedCells(Qt::Horizontal, this));
     setVerticalHeader(new FixedCells(Qt::Vertical, this));
+    horizontalHeader()->setDefaultSectionSize(kDefaultColWidth + kGridLineWidth);
+    SetColWidth(0, kDefaultColWidth);
+    SetDefaultRowHeight(kDefaultRowHeight);
     setItemDelegate(new CellTextDelegate(this));
     setModel(model_);
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);

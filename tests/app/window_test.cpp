@@ -157,10 +157,16 @@ class WindowTest : public QObject {
     void fontIsJapaneseGothicOfTwelvePixels() {
         QVERIFY(ShowWindow());
         const QFont font = window_->DirazStringGrid->font();
-        QCOMPARE(font.families().value(0), QStringLiteral("ＭＳ Ｐゴシック"));
-        // A face of the same widths stands in first, then IPA's proportional Gothic face.
-        QCOMPARE(font.families().value(1), QStringLiteral("Mona"));
-        QCOMPARE(font.families().value(2), QStringLiteral("IPAPGothic"));
+        // The design's face where it is installed, else Mona, a face of the same widths, else
+        // IPA's proportional Gothic face.
+        const QStringList faces = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                                   QStringLiteral("Mona"), QStringLiteral("IPAPGothic")};
+        const auto installed = std::find_if(faces.begin(), faces.end(), [](const QString& face) {
+            return QFontDatabase::families().contains(face, Qt::CaseInsensitive);
+        });
+        QVERIFY(installed != faces.end());
+        QCOMPARE(font.family(), *installed);
+        QCOMPARE(QFontInfo(font).family(), *installed);
         QCOMPARE(font.pixelSize(), 12);
         QCOMPARE(window_->OpenButton->font(), font);
         const QString used = QFontInfo(window_->TenkiEdit->font()).family();

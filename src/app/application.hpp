@@ -29,9 +29,8 @@ class Application final : public QObject {
     QString Title() const;
     void SetTitle(const QString& title);
     void SetIcon(const QIcon& icon);
-    // The main window, which owns the error boxes: the first form made becomes it, and stays it
-    // while it lives.
-    QWidget* MainForm() const { return main_form_; }
+    // Notes a form made: the first becomes the main window, which owns the error boxes, and stays
+    // it while it lives.
     void AddForm(QWidget& form);
     int HintHidePause() const { return hint_hide_pause_; }
     void SetHintHidePause(int milliseconds) { hint_hide_pause_ = milliseconds; }

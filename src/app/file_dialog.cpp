@@ -36,8 +36,7 @@ void FitToItsTexts(QFileDialog& dialog) {
     auto* const splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
     auto* const side_bar = dialog.findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
     auto* const files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
-    auto* const folder =
-        dialog.findChild<QFileSystemModel*>(QStringLiteral("qt_filesystem_model"));
+    auto* const folder = dialog.findChild<QFileSystemModel*>(QStringLiteral("qt_filesystem_model"));
     if (splitter == nullptr || side_bar == nullptr || files == nullptr || folder == nullptr) {
         return;
     }

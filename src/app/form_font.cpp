@@ -14,8 +14,9 @@ constexpr int kFontPixelHeight = 12;
 // a proportional Gothic face with the same character widths, so that texts fill the grid's cells
 // as designed (four digits of a record number in the narrowest column); then IPA's proportional
 // Gothic face.
-const std::array<QString, 4> kFaces = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                                        QStringLiteral("Mona"), QStringLiteral("IPAPGothic")};
+const std::array<QString, 4> kFaces = {QStringLiteral("ＭＳ Ｐゴシック"),
+                                       QStringLiteral("MS PGothic"), QStringLiteral("Mona"),
+                                       QStringLiteral("IPAPGothic")};
 
 // The first of the faces that is installed; empty when none is. Only that face is asked for:
 // asking for a face that is not there, or for more than one, has the font configuration search

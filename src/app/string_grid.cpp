@@ -1,10 +1,11 @@
 #include "string_grid.hpp"
 
+#include <qdrawutil.h>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
-#include <qdrawutil.h>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -82,11 +83,10 @@ class FixedCells final : public QHeaderView {
             return;
         }
         const QAbstractItemModel& cells = *model();
-        PaintFixedCell(
-            *painter, palette(), rect,
-            cells.headerData(logical_index, orientation(), Qt::DisplayRole).toString(),
-            cells.headerData(logical_index, orientation(), Qt::TextAlignmentRole)
-                .value<Qt::Alignment>());
+        PaintFixedCell(*painter, palette(), rect,
+                       cells.headerData(logical_index, orientation(), Qt::DisplayRole).toString(),
+                       cells.headerData(logical_index, orientation(), Qt::TextAlignmentRole)
+                           .value<Qt::Alignment>());
     }
 };
 
@@ -112,7 +112,8 @@ class CellTextDelegate final : public QStyledItemDelegate {
     static QColor TextColour(const QStyleOptionViewItem& item) {
         QPalette::ColorGroup group = QPalette::Disabled;
         if (item.state.testFlag(QStyle::State_Enabled)) {
-            group = item.state.testFlag(QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
+            group =
+                item.state.testFlag(QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
         }
         return item.palette.color(group, item.state.testFlag(QStyle::State_Selected)
                                              ? QPalette::HighlightedText
@@ -305,8 +306,8 @@ void StringGrid::SetCell(int column, int row, const std::string& text) {
 }
 
 int StringGrid::ColWidth(int column) const {
-    const int with_line = column == 0 ? verticalHeader()->width()
-                                      : horizontalHeader()->sectionSize(column - 1);
+    const int with_line =
+        column == 0 ? verticalHeader()->width() : horizontalHeader()->sectionSize(column - 1);
     return with_line - kGridLineWidth;
 }
 

@@ -93,7 +93,9 @@ void Record(QMessageBox& box, BoxSeen* seen) {
 QString TitleBarProblem(const BoxSeen& box) {
     constexpr int kTitleBarButtons = 3 * 16;
     if (box.width < box.caption_width + kTitleBarButtons) {
-        return QStringLiteral("%1 pixels wide for a caption of %2").arg(box.width).arg(box.caption_width);
+        return QStringLiteral("%1 pixels wide for a caption of %2")
+            .arg(box.width)
+            .arg(box.caption_width);
     }
     if (!box.flags.testFlag(Qt::CustomizeWindowHint) ||
         !box.flags.testFlag(Qt::WindowCloseButtonHint) ||

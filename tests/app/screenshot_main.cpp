@@ -46,7 +46,9 @@ QString SaveFramed(QWidget& window, const QString& output) {
     return picture.save(output) ? QString() : QStringLiteral("cannot write ") + output;
 }
 
-QString Here(const char* name) { return QDir::current().absoluteFilePath(QString::fromLatin1(name)); }
+QString Here(const char* name) {
+    return QDir::current().absoluteFilePath(QString::fromLatin1(name));
+}
 
 }  // namespace
 
@@ -58,8 +60,8 @@ int main(int argc, char* argv[]) {
     const QString what = arguments.size() == 2 ? arguments.takeFirst() : QString();
     if (arguments.size() != 1 || !(what.isEmpty() || what == QStringLiteral("--error-box") ||
                                    what == QStringLiteral("--open-dialog"))) {
-        return Fail(QStringLiteral(
-            "usage: rozuduzod_screenshot [--error-box | --open-dialog] OUTPUT.png"));
+        return Fail(
+            QStringLiteral("usage: rozuduzod_screenshot [--error-box | --open-dialog] OUTPUT.png"));
     }
     const QString output = arguments.constFirst();
     Application application;
@@ -79,9 +81,8 @@ int main(int argc, char* argv[]) {
             testing::AcknowledgeBox(nullptr)(box);
         });
     } else if (what == QStringLiteral("--open-dialog")) {
-        driver.Expect(testing::ExamineFileDialog([&](QFileDialog& dialog) {
-            problem = SaveFramed(dialog, output);
-        }));
+        driver.Expect(testing::ExamineFileDialog(
+            [&](QFileDialog& dialog) { problem = SaveFramed(dialog, output); }));
     } else {
         driver.Expect(testing::ChooseFile(Here("Ruviz.dat")));
     }

@@ -112,7 +112,8 @@ class StringGridTest : public QObject {
         // The grid's 2-pixel border, a fixed row 14 high and a fixed column 25 wide, each with
         // its line after it: the row's line at y 16, the column's at x 27.
         QTest::newRow("row line, in the corner") << QPoint(10, 16) << QPoint(0, 10) << 24 << 25;
-        QTest::newRow("row line, from the row below") << QPoint(10, 17) << QPoint(0, 10) << 24 << 25;
+        QTest::newRow("row line, from the row below")
+            << QPoint(10, 17) << QPoint(0, 10) << 24 << 25;
         QTest::newRow("row line, upwards") << QPoint(10, 16) << QPoint(0, -6) << 8 << 25;
         QTest::newRow("column line, in the corner") << QPoint(27, 8) << QPoint(15, 0) << 14 << 40;
         QTest::newRow("column line, from the column after")

@@ -385,7 +385,8 @@ class WindowTest : public QObject {
     }
 
     void fileDialogIsTheDesktopsOrShowsItsTextsWhole() {
-        WriteBytes(QStringLiteral("Ruviz.dat"), ReadBytes(ExampleFile(QStringLiteral("Ruviz.dat"))));
+        WriteBytes(QStringLiteral("Ruviz.dat"),
+                   ReadBytes(ExampleFile(QStringLiteral("Ruviz.dat"))));
         QVERIFY(ShowWindow());
         bool examined = false;
         driver_->Expect(ExamineFileDialog([&examined](QFileDialog& dialog) {
@@ -404,10 +405,9 @@ class WindowTest : public QObject {
                      qPrintable(QString::number(side_bar->viewport()->width())));
             const QHeaderView& columns = *list->header();
             for (int column = 0; column < columns.count(); ++column) {
-                QTRY_VERIFY2(columns.sectionSize(column) >= files.sizeHintForColumn(column),
-                             qPrintable(columns.model()
-                                            ->headerData(column, Qt::Horizontal)
-                                            .toString()));
+                QTRY_VERIFY2(
+                    columns.sectionSize(column) >= files.sizeHintForColumn(column),
+                    qPrintable(columns.model()->headerData(column, Qt::Horizontal).toString()));
             }
             QVERIFY(columns.length() <= files.viewport()->width());
             examined = true;

@@ -31,19 +31,9 @@ namespace {
 
 using rozuduzod::fuzz::Require;
 
-struct DateWords {
-    uint16_t year = 0;
-    uint16_t month = 0;
-    uint16_t day = 0;
+using rozuduzod::DateWords;
 
-    bool operator==(const DateWords&) const = default;
-};
-
-DateWords Split(const std::string& text) {
-    DateWords words{1, 1, 1};  // SplitDateText must write every word
-    rozuduzod::SplitDateText(text, words.year, words.month, words.day);
-    return words;
-}
+DateWords Split(const std::string& text) { return rozuduzod::SplitDateText(text); }
 
 // Day 1 of the day numbers, 1 January of year 1, counted from the C++ calendar's epoch.
 constexpr int32_t kDayOneFromEpoch =
@@ -82,8 +72,7 @@ void CheckWrittenDateSplitsBack(DateWords words) {
 
 void CheckWeekday(DateWords words) {
     const auto& locale = TestLocale();
-    std::string weekday = "unset";
-    rozuduzod::WeekdayText(words.year, words.month, words.day, weekday, locale);
+    const std::string weekday = rozuduzod::WeekdayText(words, locale);
     const bool valid = rozuduzod::IsValidDate(words.year, words.month, words.day);
     const std::chrono::year_month_day date{std::chrono::year(words.year),
                                            std::chrono::month(words.month),

@@ -47,8 +47,14 @@ void Application::SetTitle(const QString& title) { QApplication::setApplicationD
 
 void Application::SetIcon(const QIcon& icon) { QApplication::setWindowIcon(icon); }
 
+void Application::AddForm(QWidget& form) {
+    if (main_form_ == nullptr) {
+        main_form_ = &form;
+    }
+}
+
 void Application::ShowException(const std::exception_ptr& error) const {
-    ShowErrorBox(Title(), ErrorText(error));
+    ShowErrorBox(main_form_, Title(), ErrorText(error));
 }
 
 bool Application::eventFilter(QObject* watched, QEvent* event) {

@@ -5,8 +5,10 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTranslator>
+#include <QWidget>
 #include <exception>
 #include <utility>
 
@@ -27,6 +29,9 @@ class Application final : public QObject {
     QString Title() const;
     void SetTitle(const QString& title);
     void SetIcon(const QIcon& icon);
+    // Notes a form made: the first becomes the main window, which owns the error boxes, and stays
+    // it while it lives.
+    void AddForm(QWidget& form);
     int HintHidePause() const { return hint_hide_pause_; }
     void SetHintHidePause(int milliseconds) { hint_hide_pause_ = milliseconds; }
 
@@ -50,6 +55,7 @@ class Application final : public QObject {
 
   private:
     QTranslator platform_texts_;
+    QPointer<QWidget> main_form_;
     int hint_hide_pause_ = kDefaultHintHidePause;
 };
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <exception>
 
+class QWidget;
+
 namespace rozuduzod {
 
 // The box's text for an error: its message, decoded from Shift-JIS, with the full stop the
@@ -11,7 +13,9 @@ namespace rozuduzod {
 QString ErrorText(const std::exception_ptr& error);
 
 // Shows a box with the stop icon and one OK button, modal for the whole application, and makes
-// the window that was active before active again when it closes.
-void ShowErrorBox(const QString& caption, const QString& text);
+// the window that was active before active again when it closes. The box belongs to `owner`, the
+// main window (none before there is one), which the desktop keeps it above; it has no minimise or
+// maximise button and is wide enough for its caption in a title bar.
+void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text);
 
 }  // namespace rozuduzod

@@ -25,14 +25,14 @@ class FileDialog {
 
     const QString& FileName() const { return file_name_; }
     void SetFileName(const QString& file_name) { file_name_ = file_name; }
-    // The filter in use, from 1; the one the user last chose.
-    int FilterIndex() const { return filter_index_; }
 
   private:
     QWidget* owner_;
     Kind kind_;
     QStringList filters_;
     QString file_name_;
+    // The filter selected when the dialog opens, from 1: the first at first, then the one the
+    // user last chose.
     int filter_index_ = 1;
 };
 

@@ -5,7 +5,8 @@
 
 namespace rozuduzod {
 
-// "ＭＳ Ｐゴシック" at a character height of 12 pixels, else a Japanese proportional Gothic face.
+// "ＭＳ Ｐゴシック" at a character height of 12 pixels where it is installed, else a face of the
+// same widths or a Japanese proportional Gothic face.
 QFont FormFont();
 
 }  // namespace rozuduzod

@@ -15,7 +15,6 @@
 #include "log_writer.hpp"
 #include "main_icon.hpp"
 #include "string_grid.hpp"
-#include "platform.hpp"
 
 namespace rozuduzod {
 namespace {
@@ -53,6 +52,7 @@ TRozudUzodForm::TRozudUzodForm(Application& application, const LocaleValues& loc
       application_(application),
       locale_(locale) {
     setObjectName(QStringLiteral("RozudUzodForm"));
+    application_.AddForm(*this);
     setWindowTitle(QStringLiteral("「ぽてりん」ﾃﾞｰﾀｺﾝﾊﾞｰﾄ"));
     setFont(FormFont());
     CreateTopPanel();
@@ -128,9 +128,7 @@ void TRozudUzodForm::FormCreate(QObject* /*Sender*/) {
     setWindowTitle(QStringLiteral("「ぽてりん」ﾃﾞｰﾀｺﾝﾊﾞｰﾄ  Ver 1.0"));
     application_.SetTitle(windowTitle());
     WriteHeaderRow();
-    if (platform::IsRegularFile(kGasListFileName)) {
-        ReadGasNames(kGasListFileName, fuel_log_.GasNames);
-    }
+    ReadDefaultGasNames(fuel_log_.GasNames);
     OpenDialog.SetFileName(QString::fromLatin1(kSourceLogFileName));
     SaveDialog.SetFileName(QString::fromLatin1(kConvertedLogFileName));
 }
@@ -145,11 +143,14 @@ void TRozudUzodForm::SaveButtonClick(QObject* /*Sender*/) {
 
 void TRozudUzodForm::SplitDateText(std::string_view Text, uint16_t& Y, uint16_t& M,
                                    uint16_t& D) const {
-    rozuduzod::SplitDateText(Text, Y, M, D);
+    const DateWords words = rozuduzod::SplitDateText(Text);
+    Y = words.year;
+    M = words.month;
+    D = words.day;
 }
 
 void TRozudUzodForm::WeekdayText(uint16_t Y, uint16_t M, uint16_t D, std::string& Result) const {
-    rozuduzod::WeekdayText(Y, M, D, Result, locale_);
+    Result = rozuduzod::WeekdayText({.year = Y, .month = M, .day = D}, locale_);
 }
 
 void TRozudUzodForm::WriteHeaderRow() {

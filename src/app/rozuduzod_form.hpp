@@ -43,7 +43,10 @@ class TRozudUzodForm final : public QWidget {
     void FormCreate(QObject* Sender);
     void SaveButtonClick(QObject* Sender);
 
+    // The date functions of the converted log, in the shape the form has always offered: the
+    // words and the weekday name come back through the arguments, which are always written.
     void SplitDateText(std::string_view Text, uint16_t& Y, uint16_t& M, uint16_t& D) const;
+    // The weekday in the form's locale; "？" for a date that does not exist.
     void WeekdayText(uint16_t Y, uint16_t M, uint16_t D, std::string& Result) const;
 
   private:

@@ -1,8 +1,11 @@
 #pragma once
 // A grid of texts with one fixed header row and one fixed header column, as the fill-up records
 // are shown: cells are set by (column, row), RowCount counts the header row, and the user may
-// select ranges and drag row and column borders but not edit. The source log reader writes into it
-// through the cell sink.
+// select ranges and drag row and column borders, the fixed row's and column's too, but not edit.
+// The source log reader writes into it through the cell sink.
+//
+// Widths and heights are of a cell's inside: the 1-pixel grid line between two cells comes on top,
+// so that ten columns of the designed widths fill the designed grid.
 
 #include <QTableView>
 #include <string>
@@ -13,11 +16,17 @@ namespace rozuduzod {
 
 class StringGridModel;
 class GridCorner;
+class FixedEdgeSizer;
 
 class StringGrid final : public QTableView, public CellSink {
     Q_OBJECT
 
   public:
+    // The line drawn between two cells, outside their widths and heights.
+    static constexpr int kGridLineWidth = 1;
+    // Where a cell's text starts, from the cell's left edge.
+    static constexpr int kTextMargin = 2;
+
     StringGrid(int column_count, int row_count, QWidget* parent = nullptr);
 
     int ColCount() const;
@@ -31,6 +40,7 @@ class StringGrid final : public QTableView, public CellSink {
     int ColWidth(int column) const;
     void SetColWidth(int column, int width);
     int RowHeight(int row) const;
+    void SetRowHeight(int row, int height);
     // The height of every row, the header row included.
     void SetDefaultRowHeight(int height);
 
@@ -49,10 +59,14 @@ class StringGrid final : public QTableView, public CellSink {
 
   protected:
     void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
 
   private:
+    void KeepWholeCellsAtTopLeft();
+
     StringGridModel* model_;
     GridCorner* corner_;
+    FixedEdgeSizer* edge_sizer_;
 };
 
 }  // namespace rozuduzod

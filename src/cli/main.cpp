@@ -28,8 +28,8 @@ constexpr int kExitUsage = 2;
 void ReadGasList(const Options& options, FuelLogState& state) {
     if (options.gas_file) {
         ReadGasNames(*options.gas_file, state.GasNames);
-    } else if (platform::IsRegularFile(kGasListFileName)) {
-        ReadGasNames(kGasListFileName, state.GasNames);
+    } else {
+        ReadDefaultGasNames(state.GasNames);
     }
 }
 

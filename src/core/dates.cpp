@@ -54,32 +54,28 @@ int WeekdayIndex(uint16_t year, uint16_t month, uint16_t day) {
     return WeekdayIndexOfDay(DayNumber(year, month, day));
 }
 
-void SplitDateText(std::string_view text, uint16_t& year, uint16_t& month, uint16_t& day) {
-    year = 0;
-    month = 0;
-    day = 0;
+DateWords SplitDateText(std::string_view text) {
     const std::string_view trimmed = TrimText(text);
     const std::size_t first_slash = trimmed.find('/');
     if (first_slash == std::string_view::npos) {
-        return;
+        return {};
     }
     const std::string_view rest = trimmed.substr(first_slash + 1);
     const std::size_t second_slash = rest.find('/');
     if (second_slash == std::string_view::npos) {
-        return;
+        return {};
     }
-    year = DateWord(trimmed.substr(0, first_slash), 4);
-    month = DateWord(rest.substr(0, second_slash), 2);
-    day = DateWord(rest.substr(second_slash + 1), 2);
+    return {.year = DateWord(trimmed.substr(0, first_slash), 4),
+            .month = DateWord(rest.substr(0, second_slash), 2),
+            .day = DateWord(rest.substr(second_slash + 1), 2)};
 }
 
-void WeekdayText(uint16_t year, uint16_t month, uint16_t day, std::string& result,
-                 const LocaleValues& locale) {
+std::string WeekdayText(DateWords words, const LocaleValues& locale) {
     try {
-        const int index = WeekdayIndexOfDay(EncodeDate(year, month, day));
-        result = locale.abbreviated_day_names[static_cast<std::size_t>(index - 1)];
+        const int index = WeekdayIndexOfDay(EncodeDate(words.year, words.month, words.day));
+        return locale.abbreviated_day_names[static_cast<std::size_t>(index - 1)];
     } catch (const EConvertError&) {
-        result = Sjis("？");
+        return std::string(kUnknownWeekdayText);
     }
 }
 

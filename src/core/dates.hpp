@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "locale_values.hpp"
 
@@ -17,11 +18,23 @@ int32_t DayNumber(uint16_t year, uint16_t month, uint16_t day);
 // 1 = Sunday ... 7 = Saturday. The date must be valid.
 int WeekdayIndex(uint16_t year, uint16_t month, uint16_t day);
 
-// Takes a date text apart into year, month and day words; never fails (unreadable parts give 0).
-void SplitDateText(std::string_view text, uint16_t& year, uint16_t& month, uint16_t& day);
+// A date's year, month and day as the converted log's date text holds them: each word keeps the
+// low 16 bits of the number read, and nothing says the three form a valid date.
+struct DateWords {
+    uint16_t year = 0;
+    uint16_t month = 0;
+    uint16_t day = 0;
+
+    bool operator==(const DateWords&) const = default;
+};
+
+// Takes a date text apart into its words; never fails (unreadable parts give 0).
+DateWords SplitDateText(std::string_view text);
+
+// The weekday written for a date that does not exist: "？", in Shift-JIS.
+inline constexpr std::string_view kUnknownWeekdayText = "\x81\x48";
 
 // The locale's abbreviated weekday name of the date, or "？" when it is not a valid date.
-void WeekdayText(uint16_t year, uint16_t month, uint16_t day, std::string& result,
-                 const LocaleValues& locale);
+std::string WeekdayText(DateWords words, const LocaleValues& locale);
 
 }  // namespace rozuduzod

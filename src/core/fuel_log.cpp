@@ -29,4 +29,12 @@ void ReadGasNames(const std::string& path, std::array<std::string, kGasNameCount
     }
 }
 
+bool ReadDefaultGasNames(std::array<std::string, kGasNameCount>& names) {
+    if (!platform::IsRegularFile(kGasListFileName)) {
+        return false;
+    }
+    ReadGasNames(kGasListFileName, names);
+    return true;
+}
+
 }  // namespace rozuduzod

@@ -71,4 +71,9 @@ inline constexpr const char* kGasListFileName = "gas.dat";
 // read so far stay and EInOutError is raised.
 void ReadGasNames(const std::string& path, std::array<std::string, kGasNameCount>& names);
 
+// Reads the default gas name list, "gas.dat" in the current directory, when it is a regular file
+// (a folder of that name counts as no list); true when there was one to read. Without a list the
+// names stay as they are. Errors as ReadGasNames.
+bool ReadDefaultGasNames(std::array<std::string, kGasNameCount>& names);
+
 }  // namespace rozuduzod

@@ -107,7 +107,7 @@ class RecordChecker {
     bool Save() {
         try {
             const RecordFields fields = RecordFieldsOf(*state_, 1, weather_, locale_);
-            if (fields.weekday == unknown_weekday_) {
+            if (fields.weekday == kUnknownWeekdayText) {
                 NoteImpossibleDate(fields.date_text);
             }
             return true;
@@ -120,13 +120,10 @@ class RecordChecker {
     // Told at the line of the word that makes the date impossible: the year, else the month,
     // else the day.
     void NoteImpossibleDate(const std::string& date_text) {
-        uint16_t year = 0;
-        uint16_t month = 0;
-        uint16_t day = 0;
-        SplitDateText(date_text, year, month, day);
-        const int line = !IsValidDate(year, 1, 1)       ? kYear
-                         : !IsValidDate(year, month, 1) ? kMonth
-                                                        : kDay;
+        const DateWords words = SplitDateText(date_text);
+        const int line = !IsValidDate(words.year, 1, 1)             ? kYear
+                         : !IsValidDate(words.year, words.month, 1) ? kMonth
+                                                                    : kDay;
         AddNote(line, NoteText("'%s' は暦にない日付です。曜日は「？」で保存されます", date_text));
     }
 
@@ -157,8 +154,6 @@ class RecordChecker {
     }
 
     std::unique_ptr<FuelLogState> state_;
-    // The weekday written for a date that does not exist.
-    const std::string unknown_weekday_ = Sjis("？");
     std::string weather_;
     const LocaleValues& locale_;
     int record_ = 0;

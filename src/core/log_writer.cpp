@@ -78,16 +78,6 @@ std::string DateTextOf(const RecordCells& cells) {
     return PadNumber(year, 4, "0") + "/" + PadNumber(month, 2, "0") + "/" + PadNumber(day, 2, "0");
 }
 
-std::string WeekdayTextOf(const std::string& date_text, const LocaleValues& locale) {
-    uint16_t year = 0;
-    uint16_t month = 0;
-    uint16_t day = 0;
-    SplitDateText(date_text, year, month, day);
-    std::string weekday;
-    WeekdayText(year, month, day, weekday, locale);
-    return weekday;
-}
-
 // The price of a unit of fuel without consumption tax. A fault of the division lies with the
 // volume where it is zero, else with the amount.
 int32_t UnitPriceOf(const RecordCells& cells, float tax_factor) {
@@ -126,7 +116,7 @@ RecordFields RecordFieldsOf(const FuelLogState& state, int record, std::string_v
     fields.key = PadNumber(record, 3, "0");
     fields.date_text = DateTextOf(cells);
     const float tax_factor = TaxFactorOf(fields.date_text);
-    fields.weekday = WeekdayTextOf(fields.date_text, locale);
+    fields.weekday = WeekdayText(SplitDateText(fields.date_text), locale);
     fields.weather = FieldText(weather);
     // Number texts hold a comma where the locale's decimal separator is one.
     fields.distance = cells.Field(kDistance, true);

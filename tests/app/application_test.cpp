@@ -91,6 +91,9 @@ class ApplicationTest : public QObject {
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(box.button_count, 1);
         QCOMPARE(box.modality, Qt::ApplicationModal);
+        QVERIFY2(TitleBarProblem(box).isEmpty(), qPrintable(TitleBarProblem(box)));
+        // Without a main window the box belongs to none.
+        QVERIFY(box.owner.isNull());
     }
 
     void aHandlerWithoutErrorShowsNothing() {

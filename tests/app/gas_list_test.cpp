@@ -86,6 +86,8 @@ class GasListTest : public QObject {
             QCOMPARE(box.text, box_text);
             QCOMPARE(box.caption, kFullTitle);
             QCOMPARE(box.icon, QMessageBox::Critical);
+            // It belongs to the window that is being made, which is not shown yet.
+            QCOMPARE(box.owner, QStringLiteral("RozudUzodForm"));
             QVERIFY2(box.visible_windows.isEmpty(), qPrintable(box.visible_windows.join(',')));
         }
         lock.reset();

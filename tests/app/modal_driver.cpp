@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -74,6 +75,12 @@ void Record(QMessageBox& box, BoxSeen* seen) {
     seen->modality = box.windowModality();
     seen->buttons = box.standardButtons();
     seen->button_count = static_cast<int>(box.buttons().size());
+    seen->flags = box.windowFlags();
+    seen->owner = box.parentWidget() != nullptr ? box.parentWidget()->objectName() : QString();
+    seen->width = box.width();
+    QFont caption_font = box.font();
+    caption_font.setBold(true);
+    seen->caption_width = QFontMetrics(caption_font).horizontalAdvance(box.windowTitle());
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window != &box && window->isVisible()) {
             seen->visible_windows.append(window->objectName());
@@ -83,7 +90,24 @@ void Record(QMessageBox& box, BoxSeen* seen) {
 
 }  // namespace
 
+QString TitleBarProblem(const BoxSeen& box) {
+    constexpr int kTitleBarButtons = 3 * 16;
+    if (box.width < box.caption_width + kTitleBarButtons) {
+        return QStringLiteral("%1 pixels wide for a caption of %2")
+            .arg(box.width)
+            .arg(box.caption_width);
+    }
+    if (!box.flags.testFlag(Qt::CustomizeWindowHint) ||
+        !box.flags.testFlag(Qt::WindowCloseButtonHint) ||
+        box.flags.testAnyFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) {
+        return QStringLiteral("title bar buttons 0x%1").arg(box.flags.toInt(), 0, 16);
+    }
+    return {};
+}
+
 ModalDriver::ModalDriver() {
+    // The driver plays Qt's own file dialogs; a desktop's own dialog is out of its reach.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
     timer_.start(kPollInterval);
 }
@@ -143,6 +167,14 @@ ModalDriver::Action CancelFileDialog(DialogSeen* seen) {
     return [seen](QWidget* modal) {
         QFileDialog& dialog = AsFileDialog(modal);
         Record(dialog, seen);
+        DialogButton(dialog, QDialogButtonBox::RejectRole).click();
+    };
+}
+
+ModalDriver::Action ExamineFileDialog(std::function<void(QFileDialog& dialog)> examine) {
+    return [examine = std::move(examine)](QWidget* modal) {
+        QFileDialog& dialog = AsFileDialog(modal);
+        examine(dialog);
         DialogButton(dialog, QDialogButtonBox::RejectRole).click();
     };
 }

@@ -25,9 +25,19 @@ struct BoxSeen {
     QMessageBox::StandardButtons buttons;
     int button_count = 0;
     Qt::WindowModality modality = Qt::NonModal;
+    Qt::WindowFlags flags;
+    QString owner;  // the object name of the window it belongs to
+    int width = 0;
+    // The width the caption takes, set bold in the box's face.
+    int caption_width = 0;
     // The top-level windows other than the box that were visible while it was open.
     QStringList visible_windows;
 };
+
+// What is wrong with an error box's title bar, empty when nothing: it must show the whole caption,
+// beside the three buttons of 16 pixels or more that a window manager may put there, and offer
+// a close button but no minimise or maximise button, which a desktop adds unless told not to.
+QString TitleBarProblem(const BoxSeen& box);
 
 // What a file dialog offered when it opened.
 struct DialogSeen {
@@ -69,6 +79,8 @@ class ModalDriver {
 ModalDriver::Action ChooseFile(const QString& file_name, DialogSeen* seen = nullptr);
 // Cancels the file dialog.
 ModalDriver::Action CancelFileDialog(DialogSeen* seen = nullptr);
+// Lets `examine` look at the file dialog, then cancels it.
+ModalDriver::Action ExamineFileDialog(std::function<void(QFileDialog& dialog)> examine);
 // Records what a message box shows and closes it with OK.
 ModalDriver::Action AcknowledgeBox(BoxSeen* seen);
 // Answers a question box with `button`.

@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -99,6 +100,94 @@ class StringGridTest : public QObject {
         QTest::mouseMove(side.viewport(), QPoint(5, bottom + 10));
         QTest::mouseRelease(side.viewport(), Qt::LeftButton, {}, QPoint(5, bottom + 10));
         QCOMPARE(grid_->RowHeight(1), 24);
+    }
+
+    // The line below the fixed row and the one after the fixed column are taken where the fixed
+    // row and column meet, as in the corner cell or a pixel beyond it.
+    void fixedRowAndColumnLinesCanBeDraggedToo_data() {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QPoint>("by");
+        QTest::addColumn<int>("row_height");
+        QTest::addColumn<int>("column_width");
+        // The grid's 2-pixel border, a fixed row 14 high and a fixed column 25 wide, each with
+        // its line after it: the row's line at y 16, the column's at x 27.
+        QTest::newRow("row line, in the corner") << QPoint(10, 16) << QPoint(0, 10) << 24 << 25;
+        QTest::newRow("row line, from the row below")
+            << QPoint(10, 17) << QPoint(0, 10) << 24 << 25;
+        QTest::newRow("row line, upwards") << QPoint(10, 16) << QPoint(0, -6) << 8 << 25;
+        QTest::newRow("column line, in the corner") << QPoint(27, 8) << QPoint(15, 0) << 14 << 40;
+        QTest::newRow("column line, from the column after")
+            << QPoint(28, 8) << QPoint(15, 0) << 14 << 40;
+        QTest::newRow("column line, to nothing") << QPoint(27, 8) << QPoint(-40, 0) << 14 << 0;
+    }
+
+    void fixedRowAndColumnLinesCanBeDraggedToo() {
+        QFETCH(QPoint, at);
+        QFETCH(QPoint, by);
+        QFETCH(int, row_height);
+        QFETCH(int, column_width);
+        grid_->SetColWidth(0, 25);
+        grid_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(grid_.get()));
+        QWidget* const under_mouse = grid_->childAt(at);
+        QVERIFY(under_mouse != nullptr);
+        const QPoint start = under_mouse->mapFrom(grid_.get(), at);
+        QTest::mouseMove(under_mouse, start);
+        const Qt::CursorShape shape = by.y() != 0 ? Qt::SplitVCursor : Qt::SplitHCursor;
+        QCOMPARE(under_mouse->cursor().shape(), shape);
+        QTest::mousePress(under_mouse, Qt::LeftButton, {}, start);
+        QTest::mouseMove(under_mouse, start + by);
+        QTest::mouseRelease(under_mouse, Qt::LeftButton, {}, start + by);
+        QCOMPARE(grid_->RowHeight(0), row_height);
+        QCOMPARE(grid_->ColWidth(0), column_width);
+        // The other cells make way: the first row and column start after the fixed ones.
+        QCOMPARE(grid_->viewport()->geometry().topLeft(),
+                 QPoint(2 + column_width + 1, 2 + row_height + 1));
+        QCOMPARE(grid_->RowHeight(1), 14);
+    }
+
+    void scrolledToTheEndTheTopRowAndLeftColumnAreWhole() {
+        for (int column = 1; column < 10; ++column) {
+            grid_->SetColWidth(column, 45);
+        }
+        grid_->SetRowCount(1001);
+        // Room for 19 and a half rows and 8 and a half columns.
+        grid_->resize(400, 310);
+        grid_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(grid_.get()));
+        grid_->verticalScrollBar()->setValue(grid_->verticalScrollBar()->maximum());
+        grid_->horizontalScrollBar()->setValue(grid_->horizontalScrollBar()->maximum());
+        const int top_row = grid_->rowAt(0);
+        const int left_column = grid_->columnAt(0);
+        QCOMPARE(grid_->rowViewportPosition(top_row), 0);
+        QCOMPARE(grid_->columnViewportPosition(left_column), 0);
+        // ... and the last row and column show whole too.
+        QVERIFY(grid_->rowViewportPosition(998) + grid_->rowHeight(998) <=
+                grid_->viewport()->height());
+        QVERIFY(grid_->columnViewportPosition(8) + grid_->columnWidth(8) <=
+                grid_->viewport()->width());
+        // The fixed cells move with them.
+        QCOMPARE(grid_->verticalHeader()->logicalIndexAt(0), top_row);
+        QCOMPARE(grid_->horizontalHeader()->logicalIndexAt(0), left_column);
+    }
+
+    void pastTheLastRowAndColumnTheGridIsEmpty() {
+        for (int column = 0; column < 10; ++column) {
+            grid_->SetColWidth(column, 20);
+        }
+        grid_->SetRowCount(3);
+        grid_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(grid_.get()));
+        const QImage picture = grid_->grab().toImage();
+        const QHeaderView& numbers = *grid_->verticalHeader();
+        const QHeaderView& titles = *grid_->horizontalHeader();
+        const QPoint below_the_numbers =
+            numbers.viewport()->mapTo(grid_.get(), QPoint(5, numbers.length() + 5));
+        const QPoint after_the_titles =
+            titles.viewport()->mapTo(grid_.get(), QPoint(titles.length() + 5, 5));
+        const QColor empty = grid_->palette().color(QPalette::Base);
+        QCOMPARE(picture.pixelColor(below_the_numbers), empty);
+        QCOMPARE(picture.pixelColor(after_the_titles), empty);
     }
 
     void aBatchReachesTheViewOnce() {

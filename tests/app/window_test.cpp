@@ -4,17 +4,24 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolTip>
+#include <QTreeView>
 #include <QtTest>
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -35,6 +42,26 @@ constexpr int kCloseTimeout = 5000;
 
 // A grid row as the user reads it, columns 0 to 9.
 using GridRow = std::array<const char*, 10>;
+
+// The text's pixels in a picture of a cell: nearly black, unlike the cell's face and edges.
+struct Ink {
+    int pixels = 0;
+    int right = -1;  // the rightmost column holding one
+};
+
+Ink InkOf(const QImage& picture) {
+    constexpr int kInkGray = 80;
+    Ink ink;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qGray(picture.pixel(x, y)) < kInkGray) {
+                ++ink.pixels;
+                ink.right = std::max(ink.right, x);
+            }
+        }
+    }
+    return ink;
+}
 
 QString GridText(const StringGrid& grid, int column, int row) {
     return QString::fromStdString(ShiftJisToUtf8(grid.Cell(column, row)));
@@ -130,13 +157,64 @@ class WindowTest : public QObject {
     void fontIsJapaneseGothicOfTwelvePixels() {
         QVERIFY(ShowWindow());
         const QFont font = window_->DirazStringGrid->font();
-        QCOMPARE(font.families().value(0), QStringLiteral("ＭＳ Ｐゴシック"));
-        QCOMPARE(font.families().value(1), QStringLiteral("IPAPGothic"));
+        // The design's face where it is installed, else Mona, a face of the same widths, else
+        // IPA's proportional Gothic face.
+        const QStringList faces = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                                   QStringLiteral("Mona"), QStringLiteral("IPAPGothic")};
+        const auto installed = std::find_if(faces.begin(), faces.end(), [](const QString& face) {
+            return QFontDatabase::families().contains(face, Qt::CaseInsensitive);
+        });
+        QVERIFY(installed != faces.end());
+        QCOMPARE(font.family(), *installed);
+        QCOMPARE(QFontInfo(font).family(), *installed);
         QCOMPARE(font.pixelSize(), 12);
         QCOMPARE(window_->OpenButton->font(), font);
         const QString used = QFontInfo(window_->TenkiEdit->font()).family();
         QVERIFY2(QFontDatabase::writingSystems(used).contains(QFontDatabase::Japanese),
                  qPrintable(used));
+    }
+
+    void recordNumbersFitTheNumberColumn() {
+        QVERIFY(ShowWindow());
+        StringGrid& grid = *window_->DirazStringGrid;
+        QCOMPARE(grid.ColWidth(0), 25);
+        grid.SetRowCount(1001);
+        grid.SetCell(0, 1000, "1000");
+        grid.scrollToBottom();
+        const QHeaderView& numbers = *grid.verticalHeader();
+        const QImage cell = numbers.viewport()
+                                ->grab(QRect(0, numbers.sectionViewportPosition(999),
+                                             grid.ColWidth(0), grid.RowHeight(1000)))
+                                .toImage();
+        // The number as it would show with all the room it wants.
+        QImage unbounded(cell.width() * 2, cell.height(), QImage::Format_RGB32);
+        unbounded.fill(Qt::white);
+        QPainter painter(&unbounded);
+        painter.setFont(numbers.font());
+        painter.drawText(unbounded.rect().adjusted(StringGrid::kTextMargin, 0, 0, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("1000"));
+        painter.end();
+        const Ink whole = InkOf(unbounded);
+        QVERIFY2(whole.right < grid.ColWidth(0), qPrintable(QString::number(whole.right)));
+        QCOMPARE(InkOf(cell).pixels, whole.pixels);
+    }
+
+    void columnsFillTheGridAsDesigned() {
+        QVERIFY(ShowWindow());
+        const StringGrid& grid = *window_->DirazStringGrid;
+        // Beside the 99 empty rows' scroll bar, the ten columns and their lines fill the grid's
+        // inside to the pixel, and whole rows fill its height.
+        QVERIFY(grid.verticalScrollBar()->isVisible());
+        QVERIFY(!grid.horizontalScrollBar()->isVisible());
+        int columns_right = 0;
+        for (int column = 0; column < 10; ++column) {
+            columns_right += grid.ColWidth(column) + StringGrid::kGridLineWidth;
+        }
+        QCOMPARE(columns_right, 425);
+        const QRect inside = grid.contentsRect();
+        QCOMPARE(inside.width() - grid.verticalScrollBar()->width(), columns_right);
+        QCOMPARE(inside.height() % (grid.RowHeight(1) + StringGrid::kGridLineWidth), 0);
+        QCOMPARE(grid.verticalHeader()->width() + grid.viewport()->width(), columns_right);
     }
 
     void hintsOnlyOnButtonsAndEditBox() {
@@ -256,6 +334,8 @@ class WindowTest : public QObject {
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(box.button_count, 1);
         QCOMPARE(box.modality, Qt::ApplicationModal);
+        QCOMPARE(box.owner, window_->objectName());
+        QVERIFY2(TitleBarProblem(box).isEmpty(), qPrintable(TitleBarProblem(box)));
 
         // The grid still shows the earlier file, while no record counts any more.
         QVERIFY(window_->isVisible());
@@ -304,6 +384,38 @@ class WindowTest : public QObject {
         QVERIFY(ReadBytes(QStringLiteral("Out.dat")).startsWith("[DirazData]\r\nDataCount=12\r\n"));
     }
 
+    void fileDialogIsTheDesktopsOrShowsItsTextsWhole() {
+        WriteBytes(QStringLiteral("Ruviz.dat"),
+                   ReadBytes(ExampleFile(QStringLiteral("Ruviz.dat"))));
+        QVERIFY(ShowWindow());
+        bool examined = false;
+        driver_->Expect(ExamineFileDialog([&examined](QFileDialog& dialog) {
+            // The program leaves the dialog to the desktop; Qt's own is there because the
+            // driver, which cannot play a desktop's, asks for it.
+            QVERIFY(!dialog.testOption(QFileDialog::DontUseNativeDialog));
+            QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+            // Qt's own dialog: its side bar and its file list, whose columns fill once the
+            // folder is read.
+            auto* const side_bar = dialog.findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+            auto* const list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+            QVERIFY(side_bar != nullptr && list != nullptr);
+            const QAbstractItemView& files = *list;
+            QTRY_COMPARE(files.model()->rowCount(files.rootIndex()), 1);
+            QVERIFY2(side_bar->viewport()->width() >= side_bar->sizeHintForColumn(0),
+                     qPrintable(QString::number(side_bar->viewport()->width())));
+            const QHeaderView& columns = *list->header();
+            for (int column = 0; column < columns.count(); ++column) {
+                QTRY_VERIFY2(
+                    columns.sectionSize(column) >= files.sizeHintForColumn(column),
+                    qPrintable(columns.model()->headerData(column, Qt::Horizontal).toString()));
+            }
+            QVERIFY(columns.length() <= files.viewport()->width());
+            examined = true;
+        }));
+        QTest::mouseClick(window_->OpenButton, Qt::LeftButton);
+        QVERIFY(examined);
+    }
+
     void saveAsksBeforeReplacingAFile() {
         QVERIFY(ShowWindow());
         const QString path = directory_->FilePath(QStringLiteral("Out.dat"));
@@ -340,6 +452,39 @@ class WindowTest : public QObject {
         // The key presses the button as a click does, released a moment later.
         QTRY_VERIFY(seen.shown);
         QCOMPARE(seen.filter, filter);
+    }
+
+    void dateFunctionsAnswerThroughTheirArguments_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("weekday");
+        QTest::newRow("a Sunday") << "1998/05/17" << 1998 << 5 << 17 << "Sun";
+        QTest::newRow("blanks, one-digit parts") << "  1997/4/1  " << 1997 << 4 << 1 << "Tue";
+        QTest::newRow("a negative year wraps") << "-1/05/17" << 65535 << 5 << 17 << "？";
+        QTest::newRow("one slash only") << "1998/05" << 0 << 0 << 0 << "？";
+        QTest::newRow("no such day") << "1997/02/29" << 1997 << 2 << 29 << "？";
+    }
+
+    void dateFunctionsAnswerThroughTheirArguments() {
+        QFETCH(QString, text);
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(int, day);
+        QFETCH(QString, weekday);
+        window_ = CreateWindow(*application_);
+        // Whatever the arguments held before, the functions write them.
+        uint16_t y = 1;
+        uint16_t m = 1;
+        uint16_t d = 1;
+        window_->SplitDateText(Sjis(text.toStdString()), y, m, d);
+        QCOMPARE(y, year);
+        QCOMPARE(m, month);
+        QCOMPARE(d, day);
+        std::string result = "earlier";
+        window_->WeekdayText(y, m, d, result);
+        QCOMPARE(QString::fromStdString(ShiftJisToUtf8(result)), weekday);
     }
 
     void closingEndsWithoutAQuestion() {

@@ -12,12 +12,6 @@
 namespace rozuduzod {
 namespace {
 
-struct DateWords {
-    uint16_t year;
-    uint16_t month;
-    uint16_t day;
-};
-
 TEST(SplitDateTextTest, TakesTheTextApartIntoWords) {
     struct Case {
         std::string text;
@@ -45,8 +39,7 @@ TEST(SplitDateTextTest, TakesTheTextApartIntoWords) {
         {Sjis("1１９/05/17"), {0, 5, 17}},
     };
     for (const Case& c : cases) {
-        DateWords words = {1, 1, 1};
-        SplitDateText(c.text, words.year, words.month, words.day);
+        const DateWords words = SplitDateText(c.text);
         EXPECT_EQ(words.year, c.expected.year) << ShiftJisToUtf8(c.text);
         EXPECT_EQ(words.month, c.expected.month) << ShiftJisToUtf8(c.text);
         EXPECT_EQ(words.day, c.expected.day) << ShiftJisToUtf8(c.text);
@@ -71,9 +64,7 @@ TEST(DayNumberTest, CountsDaysFromTheFirstOfJanuaryOfYearOne) {
 class WeekdayTextTest : public ::testing::Test {
   protected:
     static std::string WeekdayOf(DateWords date, const LocaleValues& locale = {}) {
-        std::string result = "previous";
-        WeekdayText(date.year, date.month, date.day, result, locale);
-        return result;
+        return WeekdayText(date, locale);
     }
 };
 

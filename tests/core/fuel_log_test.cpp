@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <vector>
 
 #include "errors.hpp"
 #include "file_errors.hpp"
@@ -116,6 +117,50 @@ TEST(GasList, MissingFileKeepsTheNames) {
     }
     for (const std::string& name : names) {
         EXPECT_EQ(name, "kept");
+    }
+}
+
+// Runs in the directory while it lives, as the programs run where the user's lists are.
+class CurrentDirectory {
+  public:
+    explicit CurrentDirectory(const std::filesystem::path& path)
+        : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(path);
+    }
+    ~CurrentDirectory() { std::filesystem::current_path(previous_); }
+    CurrentDirectory(const CurrentDirectory&) = delete;
+    CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+
+  private:
+    std::filesystem::path previous_;
+};
+
+TEST(DefaultGasList, IsReadOnlyFromARegularFileInTheCurrentDirectory) {
+    enum class Stands { kNothing, kFile, kFolder };
+    struct Case {
+        const char* what;
+        Stands stands;
+        bool read;
+        std::string first_name;
+    };
+    const std::vector<Case> cases = {
+        {"no gas.dat", Stands::kNothing, false, "kept"},
+        {"a file", Stands::kFile, true, kCentral},
+        {"a folder named gas.dat", Stands::kFolder, false, "kept"},
+    };
+    for (const Case& c : cases) {
+        testing::ScratchDirectory dir;
+        if (c.stands == Stands::kFile) {
+            dir.Write("gas.dat", kCentral + "\r\nEast\r\n");
+        } else if (c.stands == Stands::kFolder) {
+            std::filesystem::create_directory(dir.PathOf("gas.dat"));
+        }
+        const CurrentDirectory inside(dir.PathOf(""));
+        std::array<std::string, kGasNameCount> names;
+        names.fill("kept");
+        EXPECT_EQ(ReadDefaultGasNames(names), c.read) << c.what;
+        EXPECT_EQ(names[0], c.first_name) << c.what;
+        EXPECT_EQ(names[2], c.read ? "" : "kept") << c.what;
     }
 }
 

@@ -74,10 +74,8 @@ class RecordFiller {
     // that it agrees with what the grid shows; the record's own ninth line is not used.
     std::string EconomyText() const {
         const int row = state_.LogCount;
-        const long double distance =
-            ReadDecimalText(state_.LogTable.At(kDistance, row), separator_);
-        const long double volume =
-            ReadDecimalText(state_.LogTable.At(kFuelVolume, row), separator_);
+        const Extended distance = ReadDecimalText(state_.LogTable.At(kDistance, row), separator_);
+        const Extended volume = ReadDecimalText(state_.LogTable.At(kFuelVolume, row), separator_);
         return FixedText(DivideExtended(distance, volume), 5, 2, separator_);
     }
 

@@ -62,10 +62,10 @@ std::string WeekdayTextOf(const std::string& date_text, const LocaleValues& loca
 
 // The price of a unit of fuel without consumption tax.
 int32_t UnitPriceOf(const TextTable& table, int row, float tax_factor, char decimal_separator) {
-    const long double amount = ReadDecimalText(table.At(kAmount, row), decimal_separator);
-    const long double volume = ReadDecimalText(table.At(kFuelVolume, row), decimal_separator);
-    const long double gross = DivideExtended(amount, volume);
-    return RoundToInt32(DivideExtended(gross, static_cast<long double>(tax_factor)));
+    const Extended amount = ReadDecimalText(table.At(kAmount, row), decimal_separator);
+    const Extended volume = ReadDecimalText(table.At(kFuelVolume, row), decimal_separator);
+    const Extended gross = DivideExtended(amount, volume);
+    return RoundToInt32(DivideExtended(gross, Extended::FromFloat(tax_factor)));
 }
 
 }  // namespace

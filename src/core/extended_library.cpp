@@ -1,0 +1,26 @@
+#include "extended_library.hpp"
+
+namespace rozuduzod {
+
+LibraryExtended ToLibrary(Extended value) {
+    const LibraryExtended magnitude =
+        ldexp(LibraryExtended(value.Significand()), value.Exponent() - 63);
+    return value.IsNegative() ? LibraryExtended(-magnitude) : magnitude;
+}
+
+std::optional<Extended> FromLibrary(const LibraryExtended& value) {
+    if (!isfinite(value)) {
+        return std::nullopt;
+    }
+    const bool negative = signbit(value) != 0;
+    if (value == 0) {
+        return Extended::FromBinary(negative, 0, 0);
+    }
+    int exponent = 0;
+    // frexp gives a fraction from 0.5 to 1, so 64 more powers of two make it the significand.
+    const LibraryExtended fraction = frexp(abs(value), &exponent);
+    const auto significand = ldexp(fraction, 64).convert_to<uint64_t>();
+    return Extended::FromBinary(negative, significand, int64_t{exponent} - 64);
+}
+
+}  // namespace rozuduzod

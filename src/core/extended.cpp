@@ -4,7 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <ios>
+#include <limits>
 #include <string>
 
 #include "errors.hpp"
@@ -42,30 +42,30 @@ int BitLength(Wide value) {
     return kSignificandBits - std::countl_zero(static_cast<uint64_t>(value));
 }
 
-// (-1)^negative x `wide` x 2^power rounded to the 64-bit significand, ties to even. `inexact`
-// tells that a non-zero remainder was dropped below wide's last bit, which must then lie below
-// the significand's last bit.
-Extended Rounded(bool negative, Wide wide, int64_t power, bool inexact) {
+// (-1)^negative x significand x 2^power, one unit of the last bit more when `up`.
+Extended RoundedUp(bool negative, uint64_t significand, int64_t power, bool up) {
+    if (up && ++significand == 0) {  // all ones rounded up: the next power of two
+        return Extended::FromBinary(negative, uint64_t{1} << (kSignificandBits - 1), power + 1);
+    }
+    return Extended::FromBinary(negative, significand, power);
+}
+
+// (-1)^negative x `wide` x 2^power rounded to the 64-bit significand, ties to even.
+Extended Rounded(bool negative, Wide wide, int64_t power) {
     const int dropped = std::max(BitLength(wide) - kSignificandBits, 0);
     if (dropped == 0) {
         return Extended::FromBinary(negative, static_cast<uint64_t>(wide), power);
     }
-    auto significand = static_cast<uint64_t>(wide >> dropped);
+    const auto significand = static_cast<uint64_t>(wide >> dropped);
     const Wide rest = wide & ((Wide{1} << dropped) - 1);
     const Wide half = Wide{1} << (dropped - 1);
-    int64_t carry = 0;
-    if (rest > half || (rest == half && (inexact || (significand & 1) != 0))) {
-        ++significand;
-        if (significand == 0) {  // all ones rounded up: the next power of two
-            significand = uint64_t{1} << (kSignificandBits - 1);
-            carry = 1;
-        }
-    }
-    return Extended::FromBinary(negative, significand, power + dropped + carry);
+    return RoundedUp(negative, significand, power + dropped,
+                     rest > half || (rest == half && (significand & 1) != 0));
 }
 
 // (-1)^negative x (a / b) x 2^power for significands whose top bits are set. One 128-by-64-bit
-// integer division gives the quotient; its remainder decides the rounding.
+// integer division gives 65 bits of quotient; the last of them and the remainder decide the
+// rounding.
 Extended RoundedQuotient(bool negative, uint64_t a, uint64_t b, int64_t power) {
     // a / b lies between 1/2 and 2, so the quotient of a x 2^64 has 64 or 65 bits.
     const Wide numerator = Wide{a} << kSignificandBits;
@@ -73,21 +73,23 @@ Extended RoundedQuotient(bool negative, uint64_t a, uint64_t b, int64_t power) {
     auto remainder = static_cast<uint64_t>(numerator - quotient * b);
     power -= kSignificandBits;
     if (a < b) {
-        // Only 64 bits: one more quotient bit from the remainder leaves a bit to round at.
+        // Only 64 bits: one more from the remainder.
         const bool bit = remainder >= b - remainder;
         remainder = bit ? remainder - (b - remainder) : remainder + remainder;
         quotient = (quotient << 1) | Wide{bit};
         --power;
     }
-    return Rounded(negative, quotient, power, remainder != 0);
+    const auto significand = static_cast<uint64_t>(quotient >> 1);
+    const bool half_or_more = (quotient & 1) != 0;
+    return RoundedUp(negative, significand, power + 1,
+                     half_or_more && (remainder != 0 || (significand & 1) != 0));
 }
 
 // digits x 10^power for |power| up to 27: the one rounded product or quotient of two exact
 // values is the nearest value itself.
 Extended ExactlyScaled(bool negative, uint64_t digits, int64_t power) {
     if (power >= 0) {
-        return Rounded(negative, Wide{digits} * kPowersOfFive[static_cast<size_t>(power)], power,
-                       false);
+        return Rounded(negative, Wide{digits} * kPowersOfFive[static_cast<size_t>(power)], power);
     }
     const uint64_t five = kPowersOfFive[static_cast<size_t>(-power)];
     const int digits_shift = std::countl_zero(digits);
@@ -119,10 +121,16 @@ class SignificantRun {
     size_t Count() const { return last_ - first_ + 1; }
     // The power of ten the last digit stands for.
     int64_t PowerOfLast() const { return power_of_last_; }
-    // The digit at `index`, counted from the first non-zero digit.
-    char At(size_t index) const {
-        const size_t at = first_ + index;
-        return at < integer_.size() ? integer_[at] : fraction_[at - integer_.size()];
+    // Calls `take` with each digit from the first to the last non-zero one, or the first `limit`.
+    template <typename Take>
+    void ForEachDigit(size_t limit, Take take) const {
+        const size_t end = first_ + std::min(Count(), limit);
+        for (size_t at = first_; at < std::min(end, integer_.size()); ++at) {
+            take(integer_[at]);
+        }
+        for (size_t at = std::max(first_, integer_.size()); at < end; ++at) {
+            take(fraction_[at - integer_.size()]);
+        }
     }
 
   private:
@@ -137,9 +145,9 @@ class SignificantRun {
 
 uint64_t IntegerOf(const SignificantRun& run) {
     uint64_t integer = 0;
-    for (size_t index = 0; index < run.Count(); ++index) {
-        integer = integer * 10 + static_cast<uint64_t>(run.At(index) - '0');
-    }
+    run.ForEachDigit(kExactDigitLimit, [&integer](char digit) {
+        integer = integer * 10 + static_cast<uint64_t>(digit - '0');
+    });
     return integer;
 }
 
@@ -165,16 +173,15 @@ std::optional<Extended> NearestByLibrary(bool negative, const SignificantRun& ru
     std::string text;
     text.reserve(kept + 24);
     text += negative ? '-' : '+';
-    for (size_t index = 0; index < kept; ++index) {
-        text += run.At(index);
-    }
+    run.ForEachDigit(kept, [&text](char digit) { text += digit; });
     int64_t power = run.PowerOfLast() + static_cast<int64_t>(run.Count() - kept);
     if (kept < run.Count()) {
         text += '1';
         --power;
     }
-    text += 'e';
-    text += std::to_string(power);
+    char power_text[24] = {'e'};
+    text.append(power_text,
+                std::to_chars(power_text + 1, power_text + sizeof power_text, power).ptr);
     const std::optional<Extended> value = FromLibrary(LibraryExtended(text));
     // The library's zero below the range has lost the number's sign.
     if (value && value->IsZero()) {
@@ -190,10 +197,34 @@ constexpr uint64_t kTenToThe18 = 10 * kTenToThe17;
 constexpr int32_t kExactDigitsMinExponent = -33;
 constexpr int32_t kExactDigitsMaxExponent = 59;
 
+// "00" to "99", to write two digits at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (size_t pair = 0; pair < 100; ++pair) {
+        pairs[2 * pair] = static_cast<char>('0' + pair / 10);
+        pairs[2 * pair + 1] = static_cast<char>('0' + pair % 10);
+    }
+    return pairs;
+}();
+
+constexpr uint32_t kTenToThe9 = 1000000000;
+
+// `value`, below 10^9, as exactly nine digits from `out` on; 32-bit arithmetic is the cheap part.
+void WriteNineDigits(uint32_t value, char* out) {
+    for (int at = 7; at > 0; at -= 2) {
+        const uint32_t pair = value % 100;
+        value /= 100;
+        out[at] = kDigitPairs[2 * pair];
+        out[at + 1] = kDigitPairs[2 * pair + 1];
+    }
+    out[0] = static_cast<char>('0' + value);
+}
+
 SignificantDigits DigitsOf(uint64_t eighteen_digits, int32_t exponent) {
     SignificantDigits significant;
-    std::to_chars(significant.digits.data(), significant.digits.data() + significant.digits.size(),
-                  eighteen_digits);
+    WriteNineDigits(static_cast<uint32_t>(eighteen_digits / kTenToThe9), significant.digits.data());
+    WriteNineDigits(static_cast<uint32_t>(eighteen_digits % kTenToThe9),
+                    significant.digits.data() + 9);
     significant.exponent = exponent;
     return significant;
 }
@@ -235,8 +266,9 @@ std::optional<SignificantDigits> EighteenDigitsExactly(Extended value) {
 // Other magnitudes: the library writes them, rounded to nearest with ties to even, as
 // "d.ddddddddddddddddde+x" or "...e-x".
 SignificantDigits EighteenDigitsByLibrary(Extended value) {
-    const std::string text =
-        abs(ToLibrary(value)).str(SignificantDigits::kCount - 1, std::ios_base::scientific);
+    const std::string text = ScientificText(
+        Extended::FromBinary(false, value.Significand(), int64_t{value.Exponent()} - 63),
+        SignificantDigits::kCount);
     SignificantDigits significant;
     significant.digits[0] = text[0];
     std::copy_n(text.begin() + 2, SignificantDigits::kCount - 1, significant.digits.begin() + 1);
@@ -290,15 +322,21 @@ Extended Extended::FromBinary(bool negative, uint64_t integer, int64_t power) {
 }
 
 Extended Extended::FromFloat(float value) {
+    static_assert(std::numeric_limits<float>::is_iec559, "float is IEEE 754 single precision");
     if (!std::isfinite(value)) {
         throw EInvalidOp();
     }
-    int exponent = 0;
-    // A fraction from 0.5 to 1 with at most 24 significant bits, so 24 powers of two make it
-    // an integer.
-    const float fraction = std::frexp(std::fabs(value), &exponent);
-    const auto integer = static_cast<uint64_t>(std::ldexp(fraction, 24));
-    return FromBinary(std::signbit(value), integer, int64_t{exponent} - 24);
+    const auto bits = std::bit_cast<uint32_t>(value);
+    const bool negative = (bits >> 31) != 0;
+    const uint32_t biased_exponent = (bits >> 23) & 0xFF;
+    const uint32_t fraction = bits & 0x7FFFFF;
+    // A normal value is (2^23 + fraction) x 2^(biased exponent - 150), a denormal one
+    // fraction x 2^-149.
+    if (biased_exponent == 0) {
+        return FromBinary(negative, fraction, -149);
+    }
+    return FromBinary(negative, (uint32_t{1} << 23) | fraction,
+                      static_cast<int64_t>(biased_exponent) - 150);
 }
 
 std::optional<Extended> Extended::Nearest(const DecimalNumber& number) {

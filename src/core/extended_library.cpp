@@ -1,5 +1,7 @@
 #include "extended_library.hpp"
 
+#include <ios>
+
 namespace rozuduzod {
 
 LibraryExtended ToLibrary(Extended value) {
@@ -21,6 +23,10 @@ std::optional<Extended> FromLibrary(const LibraryExtended& value) {
     const LibraryExtended fraction = frexp(abs(value), &exponent);
     const auto significand = ldexp(fraction, 64).convert_to<uint64_t>();
     return Extended::FromBinary(negative, significand, int64_t{exponent} - 64);
+}
+
+std::string ScientificText(Extended value, int significant_digits) {
+    return ToLibrary(value).str(significant_digits - 1, std::ios_base::scientific);
 }
 
 }  // namespace rozuduzod

@@ -6,6 +6,7 @@
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "extended.hpp"
 
@@ -19,5 +20,9 @@ using LibraryExtended = boost::multiprecision::number<
 // Exact both ways; FromLibrary gives nothing for an infinity or a NaN.
 LibraryExtended ToLibrary(Extended value);
 std::optional<Extended> FromLibrary(const LibraryExtended& value);
+
+// The value as "d.ddde+x" ("-d.ddde-x", ...) with `significant_digits` digits, rounded to nearest
+// with ties to even.
+std::string ScientificText(Extended value, int significant_digits);
 
 }  // namespace rozuduzod

@@ -1,6 +1,7 @@
 #include "number_text.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -153,36 +154,44 @@ std::optional<DecimalNumber> SplitDecimalText(std::string_view text, char decima
     return parts;
 }
 
-void AddOneToLastDigit(std::string& digits) {
-    for (size_t at = digits.size(); at-- > 0;) {
-        if (digits[at] != '9') {
-            ++digits[at];
-            return;
+// The magnitude rounded to some decimals by the first dropped digit alone, as the digits of
+// magnitude x 10^decimals: up to 19 leading digits (none for zero), then zeros.
+class ScaledDigits {
+  public:
+    ScaledDigits(Extended value, size_t decimals) {
+        const SignificantDigits significant = EighteenDigitsOf(value);
+        const int64_t kept = int64_t{significant.exponent} + 1 + static_cast<int64_t>(decimals);
+        const auto count =
+            static_cast<size_t>(std::clamp<int64_t>(kept, 0, SignificantDigits::kCount));
+        // Place 0 takes a carry that adds a digit in front (99.96 gives 100.0).
+        buffer_[0] = '0';
+        std::copy_n(significant.digits.begin(), count, buffer_.begin() + 1);
+        if (std::cmp_less(kept, SignificantDigits::kCount) && kept >= 0 &&
+            significant.digits[count] >= '5') {
+            size_t at = count;
+            while (buffer_[at] == '9') {
+                buffer_[at--] = '0';
+            }
+            ++buffer_[at];
         }
-        digits[at] = '0';
+        end_ = count + 1;
+        while (begin_ < end_ && buffer_[begin_] == '0') {
+            ++begin_;
+        }
+        if (begin_ < end_ && kept > SignificantDigits::kCount) {
+            trailing_zeros_ = static_cast<size_t>(kept) - SignificantDigits::kCount;
+        }
     }
-    digits.insert(digits.begin(), '1');
-}
 
-// The magnitude rounded to `decimals` decimals by the first dropped digit alone, as the digits
-// of magnitude x 10^decimals without leading zeros ("" for zero).
-std::string RoundedScaledDigits(Extended value, int decimals) {
-    const SignificantDigits significant = EighteenDigitsOf(value);
-    const std::string_view all(significant.digits.data(), significant.digits.size());
-    const int64_t kept = int64_t{significant.exponent} + 1 + decimals;
-    std::string digits;
-    if (kept >= SignificantDigits::kCount) {
-        digits = all;
-        digits.append(static_cast<size_t>(kept) - all.size(), '0');
-    } else if (kept >= 0) {
-        digits = all.substr(0, static_cast<size_t>(kept));
-        if (all[static_cast<size_t>(kept)] >= '5') {
-            AddOneToLastDigit(digits);
-        }
-    }
-    const size_t first = digits.find_first_not_of('0');
-    return first == std::string::npos ? std::string() : digits.substr(first);
-}
+    size_t Count() const { return end_ - begin_ + trailing_zeros_; }
+    char At(size_t index) const { return index < end_ - begin_ ? buffer_[begin_ + index] : '0'; }
+
+  private:
+    std::array<char, SignificantDigits::kCount + 1> buffer_{};
+    size_t begin_ = 0;
+    size_t end_ = 0;
+    size_t trailing_zeros_ = 0;
+};
 
 }  // namespace
 
@@ -219,19 +228,23 @@ Extended ReadDecimalText(std::string_view text, char decimal_separator) {
 
 std::string FixedText(Extended value, int width, int decimals, char decimal_separator) {
     const size_t fraction_length = static_cast<size_t>(std::max(decimals, 0));
-    std::string digits = RoundedScaledDigits(value, static_cast<int>(fraction_length));
-    const bool negative = value.IsNegative() && !digits.empty();
-    if (digits.size() <= fraction_length) {
-        digits.insert(0, fraction_length + 1 - digits.size(), '0');
+    const ScaledDigits scaled(value, fraction_length);
+    const bool negative = value.IsNegative() && scaled.Count() > 0;
+    // A magnitude below 1 still has its integer digit: "0.3".
+    const size_t digit_count = std::max(scaled.Count(), fraction_length + 1);
+    const size_t length = (negative ? 1 : 0) + digit_count + (fraction_length > 0 ? 1 : 0);
+    const size_t padding = std::cmp_less(length, width) ? static_cast<size_t>(width) - length : 0;
+    std::string text(padding + length, ' ');
+    auto out = text.begin() + static_cast<std::ptrdiff_t>(padding);
+    if (negative) {
+        *out++ = '-';
     }
-    std::string text = negative ? "-" : "";
-    text += digits.substr(0, digits.size() - fraction_length);
-    if (fraction_length > 0) {
-        text += decimal_separator;
-        text += digits.substr(digits.size() - fraction_length);
-    }
-    if (std::cmp_less(text.size(), width)) {
-        text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+    const size_t zeros_in_front = digit_count - scaled.Count();
+    for (size_t at = 0; at < digit_count; ++at) {
+        if (at + fraction_length == digit_count) {
+            *out++ = decimal_separator;
+        }
+        *out++ = at < zeros_in_front ? '0' : scaled.At(at - zeros_in_front);
     }
     return text;
 }

@@ -103,10 +103,12 @@ std::string RandomDecimalText(std::mt19937_64& random) {
     }
     switch (random() % 4) {
         case 0:
-            text += "e" + std::to_string(static_cast<int64_t>(random() % 61) - 30);
+            text += 'e';
+            text += std::to_string(static_cast<int64_t>(random() % 61) - 30);
             break;
         case 1:
-            text += "E" + std::to_string(static_cast<int64_t>(random() % 9930) - 4965);
+            text += 'E';
+            text += std::to_string(static_cast<int64_t>(random() % 9930) - 4965);
             break;
         default:
             break;
@@ -254,7 +256,8 @@ std::string ReferenceFixedText(long double value, int width, int decimals) {
     if (kept >= 18) {
         scaled = digits + std::string(static_cast<size_t>(kept - 18), '0');
     } else if (kept >= 0) {
-        scaled = "0" + digits.substr(0, static_cast<size_t>(kept));
+        scaled = '0';
+        scaled += digits.substr(0, static_cast<size_t>(kept));
         if (digits[static_cast<size_t>(kept)] >= '5') {
             size_t at = scaled.size();
             while (scaled[--at] == '9') {

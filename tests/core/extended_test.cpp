@@ -263,7 +263,8 @@ std::string DigitsText(const SignificantDigits& significant) {
 
 // The library's 18 digits, "d.ddddddddddddddddde+x", in the same form.
 std::string LibraryDigitsText(Extended value) {
-    const std::string text = abs(ToLibrary(value)).str(17, std::ios_base::scientific);
+    const std::string text =
+        ScientificText(Binary(false, value.Significand(), int64_t{value.Exponent()} - 63), 18);
     return text.substr(0, 1) + text.substr(2, 17) + "e" +
            std::to_string(std::stoi(text.substr(20)));
 }

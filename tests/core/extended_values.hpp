@@ -50,8 +50,8 @@ inline Extended EighteenDigitTie(std::mt19937_64& random, bool negative) {
 
 // 21 significant digits and the bits, for failure messages.
 inline void PrintTo(const Extended& value, std::ostream* out) {
-    *out << ToLibrary(value).str(21, std::ios_base::scientific) << " (" << std::hex
-         << value.Significand() << std::dec << " x 2^(" << value.Exponent() << " - 63))";
+    *out << ScientificText(value, 21) << " (" << std::hex << value.Significand() << std::dec
+         << " x 2^(" << value.Exponent() << " - 63))";
 }
 
 }  // namespace rozuduzod

@@ -49,6 +49,9 @@ class CliTest : public ::testing::Test {
     // Runs the converter in the test's directory with the C locale (fallback day names).
     RunResult Run(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), ROZUDUZOD_CLI_PATH);
+        if (const std::string launcher = ROZUDUZOD_CLI_LAUNCHER; !launcher.empty()) {
+            arguments.insert(arguments.begin(), launcher);
+        }
         std::vector<char*> argv;
         for (auto& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);

@@ -111,8 +111,16 @@ struct DecimalCase {
     std::optional<std::string> value;  // the value's spelling; nothing: refused
 };
 
+// Texts of thousands of digits show their ends and their length.
 void PrintTo(const DecimalCase& c, std::ostream* out) {
-    *out << '"' << c.text << "\" with '" << c.separator << "'";
+    constexpr size_t kShown = 24;
+    if (c.text.size() > 3 * kShown) {
+        *out << '"' << c.text.substr(0, kShown) << "..." << c.text.substr(c.text.size() - kShown)
+             << "\" (" << c.text.size() << " bytes)";
+    } else {
+        *out << '"' << c.text << '"';
+    }
+    *out << " with '" << c.separator << "'";
 }
 
 class DecimalTextTest : public ::testing::TestWithParam<DecimalCase> {};

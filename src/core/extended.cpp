@@ -212,7 +212,7 @@ constexpr uint32_t kTenToThe9 = 1000000000;
 // `value`, below 10^9, as exactly nine digits from `out` on; 32-bit arithmetic is the cheap part.
 void WriteNineDigits(uint32_t value, char* out) {
     for (int at = 7; at > 0; at -= 2) {
-        const uint32_t pair = value % 100;
+        const size_t pair = value % 100;
         value /= 100;
         out[at] = kDigitPairs[2 * pair];
         out[at + 1] = kDigitPairs[2 * pair + 1];
@@ -237,8 +237,10 @@ std::optional<SignificantDigits> EighteenDigitsExactly(Extended value) {
     if (exponent < kExactDigitsMinExponent || exponent > kExactDigitsMaxExponent) {
         return std::nullopt;
     }
-    // floor(exponent x log10(2)), exact for these exponents: the magnitude's leading digit stands
-    // for 10^estimate or 10^(estimate + 1).
+    // floor(exponent x log10(2)), exact for these exponents (C++20 shifts a negative value
+    // arithmetically, rounding down): the magnitude's leading digit stands for 10^estimate or
+    // 10^(estimate + 1).
+    // cppcheck-suppress shiftNegativeLHS
     const int32_t estimate = (exponent * 78913) >> 18;
     const int32_t scale = 17 - estimate;
     const Wide product = Wide{value.Significand()} * kPowersOfFive[static_cast<size_t>(scale)];

@@ -1,3 +1,9 @@
+// GCC 12 optimising the library's number-to-text code at -O3 warns of an overlapping copy that
+// cannot happen (a known false positive of -Wrestrict); this is the one file that calls that code.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 #include "extended_library.hpp"
 
 #include <ios>

@@ -134,8 +134,9 @@ std::vector<FixedValue> FixedValuesOf(const std::vector<std::string>& source_lin
             {ReadDecimalText(source_lines[first_line + kDistance - 1], separator), 6, 1});
         values.push_back(
             {ReadDecimalText(source_lines[first_line + kFuelVolume - 1], separator), 6, 2});
-        const long double economy = ReadDecimalText(table.At(kDistance, row), separator) /
-                                    ReadDecimalText(table.At(kFuelVolume, row), separator);
+        const Extended economy =
+            DivideExtended(ReadDecimalText(table.At(kDistance, row), separator),
+                           ReadDecimalText(table.At(kFuelVolume, row), separator));
         values.push_back({economy, 5, 2});
     }
     return values;

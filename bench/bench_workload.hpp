@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cell_sink.hpp"
+#include "extended.hpp"
 #include "fuel_log.hpp"
 #include "locale_values.hpp"
 #include "scratch_directory.hpp"
@@ -30,7 +31,7 @@ class RecordingGrid final : public CellSink {
 
 // A value as the reader writes it: FixedText(value, width, decimals, ...).
 struct FixedValue {
-    long double value;
+    Extended value;
     int width;
     int decimals;
 };

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,8 +71,8 @@ void BM_ReadDecimalText(benchmark::State& state) {
 }
 
 // std::from_chars on the same texts, their blanks taken off beforehand since it reads none. Into
-// double it is the fastest correctly rounded reading the standard library has; into the extended
-// type it is what the reader falls back to for texts beyond its exact path.
+// double it is the fastest correctly rounded reading the standard library has; into long double
+// (x87's extended type on x86-64) it is the C library's own extended reading.
 template <typename Number>
 void BM_ReadDecimalFloorFromChars(benchmark::State& state) {
     const Workload& workload = TheWorkload();
@@ -102,18 +103,31 @@ void BM_FixedText(benchmark::State& state) {
                             static_cast<int64_t>(workload.fixed_values.size()));
 }
 
+// The value in a floating-point type of the standard library: exact where that type has 64
+// significand bits or more.
+template <typename Number>
+Number StandardValue(Extended value) {
+    const Number magnitude =
+        std::ldexp(static_cast<Number>(value.Significand()), value.Exponent() - 63);
+    return value.IsNegative() ? -magnitude : magnitude;
+}
+
 // std::to_chars of the same values with the same decimals into a buffer, without padding or a
-// string: as double, the fastest correctly rounded writing the standard library has; as the
-// extended type, what the writer falls back to for values beyond its exact path.
+// string: as double, the fastest correctly rounded writing the standard library has; as long
+// double, the C library's own extended writing.
 template <typename Number>
 void BM_FixedTextFloorToChars(benchmark::State& state) {
     const Workload& workload = TheWorkload();
+    std::vector<Number> values;
+    for (const FixedValue& fixed : workload.fixed_values) {
+        values.push_back(StandardValue<Number>(fixed.value));
+    }
     char text[64];
     for (auto _ : state) {
-        for (const FixedValue& fixed : workload.fixed_values) {
+        for (size_t at = 0; at < values.size(); ++at) {
             const std::to_chars_result result =
-                std::to_chars(text, text + sizeof text, static_cast<Number>(fixed.value),
-                              std::chars_format::fixed, fixed.decimals);
+                std::to_chars(text, text + sizeof text, values[at], std::chars_format::fixed,
+                              workload.fixed_values[at].decimals);
             benchmark::DoNotOptimize(result.ptr);
         }
     }

@@ -1,11 +1,12 @@
 // Integer and decimal number texts and fixed-point texts, checked against readings and writings
-// done another way (the C library's strtoull, strtold and printf).
+// done another way: the C library's strtoull, and its strtold and printf in x87's extended type
+// (long double on x86-64), which has the same 64-bit significand and rounding as ours.
 //
 // Input: one option byte, then the text. The option byte picks the decimal separator (bit 0:
 // "," else "."), the decimals (bits 1-3, 0..4) and the width (bits 4-7) of one more fixed-point
 // writing besides the program's own "%6.1f", "%6.2f" and "%5.2f". Bytes 1 to 11, when present,
 // are also taken as a sign, a 64-bit significand and an exponent, giving an extended value that
-// is written directly.
+// is written directly (or, beyond the range, refused with EOverflow).
 //
 // Properties:
 // - TryReadIntegerText accepts exactly the texts "blanks, [+-]digits" with a magnitude up to
@@ -13,17 +14,17 @@
 //   strtoull gives; ReadIntegerText raises EConvertError naming the text for the others.
 // - ReadDecimalText accepts exactly "blanks, [+-], digits [separator digits], [e[+-]digits],
 //   blanks" with at least one digit or the separator, and gives the value strtold gives, correctly
-//   rounded; a text strtold finds beyond the extended range is refused, one below it reads as
-//   zero or the denormal strtold gives.
+//   rounded; a text strtold finds beyond the extended range is refused, one below it (where
+//   strtold gives a denormal or zero) reads as zero.
 // - FixedText(x, W, D) is the text made from the 18 significant digits printf gives for |x|,
 //   rounded to D decimals by the first dropped digit (half away from zero), "-" only before a
 //   non-zero result, right-aligned to W bytes and never cut.
 // - A fixed-point text re-reads to the value it shows: FixedText(ReadDecimalText(t), W, D) == t;
 //   only where the 18 digits round up beyond the largest extended value is it refused instead.
-// - FixedText refuses a value that is not finite with EInvalidOp.
 
 #include <algorithm>
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -34,12 +35,22 @@
 #include <string_view>
 
 #include "errors.hpp"
+#include "extended.hpp"
 #include "fuzz_support.hpp"
 #include "number_text.hpp"
 
 namespace {
 
+using rozuduzod::Extended;
 using rozuduzod::fuzz::Require;
+
+static_assert(LDBL_MANT_DIG == 64, "the reference is x87's extended type");
+
+long double ToX87(Extended value) {
+    const long double magnitude =
+        std::ldexp(static_cast<long double>(value.Significand()), value.Exponent() - 63);
+    return value.IsNegative() ? -magnitude : magnitude;
+}
 
 bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
 
@@ -109,7 +120,6 @@ enum class Reading { kRefused, kValue, kTooLarge };
 struct ExpectedDecimal {
     Reading reading = Reading::kRefused;
     long double value = 0;
-    bool below_normal_range = false;  // strtold reported an underflow
 };
 
 // Takes the digits at the front of `text` into `plain`; true when there was at least one.
@@ -171,9 +181,9 @@ ExpectedDecimal ExpectedDecimalReading(std::string_view text, char separator) {
     errno = 0;
     const long double value = std::strtold(plain->c_str(), nullptr);
     if (errno == ERANGE && std::isinf(value)) {
-        return {Reading::kTooLarge, 0, false};
+        return {Reading::kTooLarge, 0};
     }
-    return {Reading::kValue, value, errno == ERANGE};
+    return {Reading::kValue, value};
 }
 
 // Fixed-point texts ----------------------------------------------------------------------------
@@ -244,11 +254,11 @@ bool RoundsBeyondExtendedRange(long double value) {
     return digits.ends_with("e+4932") && digits >= "1.18973149535723177e+4932";
 }
 
-void CheckFixedText(long double value, FixedFormat format, char separator) {
+void CheckFixedText(Extended value, FixedFormat format, char separator) {
     const std::string text = rozuduzod::FixedText(value, format.width, format.decimals, separator);
-    Require(text == ExpectedFixedText(value, format.width, format.decimals, separator),
+    Require(text == ExpectedFixedText(ToX87(value), format.width, format.decimals, separator),
             "FixedText follows the 18-digit rule");
-    if (RoundsBeyondExtendedRange(value)) {
+    if (RoundsBeyondExtendedRange(ToX87(value))) {
         try {
             rozuduzod::ReadDecimalText(text, separator);
             Require(false, "a fixed-point text beyond the extended range is refused");
@@ -256,20 +266,12 @@ void CheckFixedText(long double value, FixedFormat format, char separator) {
         }
         return;
     }
-    const long double reread = rozuduzod::ReadDecimalText(text, separator);
+    const Extended reread = rozuduzod::ReadDecimalText(text, separator);
     Require(rozuduzod::FixedText(reread, format.width, format.decimals, separator) == text,
             "a fixed-point text re-reads to the value it shows");
 }
 
-void CheckFixedTexts(long double value, FixedFormat extra_format, char separator) {
-    if (!std::isfinite(value)) {
-        try {
-            rozuduzod::FixedText(value, extra_format.width, extra_format.decimals, separator);
-            Require(false, "FixedText refuses a value that is not finite");
-        } catch (const rozuduzod::EInvalidOp&) {
-        }
-        return;
-    }
+void CheckFixedTexts(Extended value, FixedFormat extra_format, char separator) {
     for (const FixedFormat& format : kProgramFormats) {
         CheckFixedText(value, format, separator);
     }
@@ -278,7 +280,7 @@ void CheckFixedTexts(long double value, FixedFormat extra_format, char separator
 
 void CheckDecimalText(std::string_view text, FixedFormat extra_format, char separator) {
     const ExpectedDecimal expected = ExpectedDecimalReading(text, separator);
-    long double value = 0;
+    Extended value;
     try {
         value = rozuduzod::ReadDecimalText(text, separator);
     } catch (const rozuduzod::EConvertError& error) {
@@ -288,22 +290,41 @@ void CheckDecimalText(std::string_view text, FixedFormat extra_format, char sepa
         return;
     }
     Require(expected.reading == Reading::kValue, "a refused decimal text is not accepted");
-    Require(std::isfinite(value), "a decimal text reads as a finite value");
-    // strtold keeps the denormals that the reading may take as zero.
-    const bool same_value = value == expected.value || (expected.below_normal_range && value == 0);
+    // strtold keeps denormals where the extended type has zero. Rounding at the denormals' last
+    // bit, it also reaches the smallest normal value from a little further below than rounding
+    // at 64 bits does, where the extended type has zero too.
+    const long double magnitude = std::fabs(expected.value);
+    const bool same_value = ToX87(value) == expected.value ||
+                            (magnitude <= LDBL_MIN && value.IsZero() &&
+                             value.IsNegative() == static_cast<bool>(std::signbit(expected.value)));
     Require(same_value, "a decimal text reads as strtold reads it");
+    Require(
+        !value.IsZero() || value.IsNegative() == static_cast<bool>(std::signbit(expected.value)),
+        "a zero keeps the text's sign");
     CheckFixedTexts(value, extra_format, separator);
 }
 
 // An extended value from 11 bytes: the sign, 64 bits of significand and a power of two that
-// reaches from below the denormals to beyond the largest value.
-long double ExtendedFromBytes(const uint8_t* bytes) {
+// reaches from below the range to beyond the largest value; nothing beyond the range, which
+// FromBinary refuses with EOverflow, as x87 finds it infinite.
+std::optional<Extended> ExtendedFromBytes(const uint8_t* bytes) {
     uint64_t significand = 0;
     std::memcpy(&significand, bytes + 1, sizeof significand);
     int16_t power = 0;
     std::memcpy(&power, bytes + 9, sizeof power);
-    const long double magnitude = std::ldexp(static_cast<long double>(significand), power / 2);
-    return (bytes[0] & 1) != 0 ? -magnitude : magnitude;
+    const bool negative = (bytes[0] & 1) != 0;
+    const long double reference = std::ldexp(static_cast<long double>(significand), power / 2);
+    try {
+        const Extended value = Extended::FromBinary(negative, significand, power / 2);
+        Require(!std::isinf(reference), "a value x87 finds infinite is beyond the range");
+        Require(ToX87(value) == (negative ? -reference : reference) ||
+                    (value.IsZero() && reference < LDBL_MIN),
+                "a binary value is exact within the range and zero below it");
+        return value;
+    } catch (const rozuduzod::EOverflow&) {
+        Require(std::isinf(reference), "only a value beyond the range is refused");
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -321,7 +342,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckDecimalText(text, extra_format, separator);
     constexpr size_t kValueBytes = 11;
     if (size > kValueBytes) {
-        CheckFixedTexts(ExtendedFromBytes(data + 1), extra_format, separator);
+        if (const std::optional<Extended> value = ExtendedFromBytes(data + 1)) {
+            CheckFixedTexts(*value, extra_format, separator);
+        }
     }
     return 0;
 }

@@ -83,7 +83,7 @@ constexpr FixedColumn kFixedColumns[] = {
     {rozuduzod::kDistance, 6, 1}, {rozuduzod::kFuelVolume, 6, 2}, {rozuduzod::kEconomy, 5, 2}};
 
 void CheckFixedCell(const std::string& text, FixedColumn format, char separator) {
-    long double value = 0;
+    rozuduzod::Extended value;
     try {
         value = rozuduzod::ReadDecimalText(text, separator);
     } catch (const rozuduzod::Exception&) {

@@ -1,47 +1,396 @@
 #include "extended.hpp"
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "errors.hpp"
+#include "extended_library.hpp"
 
 namespace rozuduzod {
 namespace {
 
-// Ties go to the even neighbour, whatever rounding the floating-point environment is set to.
-long double NearestTiesToEven(long double value) {
-    // Both differences are exact: the integer part never needs more bits than the value.
-    if (std::fabs(value - std::trunc(value)) == 0.5L) {
-        return 2 * std::round(value / 2);
+// Products and quotients of two 64-bit significands, exactly.
+__extension__ using Wide = unsigned __int128;
+
+constexpr int kSignificandBits = 64;
+
+// 5^0 .. 5^27, all within 64 bits: 10^k = 5^k x 2^k is then an exact extended value.
+constexpr std::array<uint64_t, 28> kPowersOfFive = [] {
+    std::array<uint64_t, 28> powers{};
+    uint64_t power = 1;
+    for (uint64_t& entry : powers) {
+        entry = power;
+        power *= 5;
     }
-    return std::round(value);
+    return powers;
+}();
+
+constexpr int64_t kLargestExactPowerOfTen = static_cast<int64_t>(kPowersOfFive.size()) - 1;
+
+// Up to 19 decimal digits always fit a 64-bit integer.
+constexpr size_t kExactDigitLimit = 19;
+
+int BitLength(Wide value) {
+    const auto high = static_cast<uint64_t>(value >> kSignificandBits);
+    if (high != 0) {
+        return 2 * kSignificandBits - std::countl_zero(high);
+    }
+    return kSignificandBits - std::countl_zero(static_cast<uint64_t>(value));
+}
+
+// (-1)^negative x significand x 2^power, one unit of the last bit more when `up`.
+Extended RoundedUp(bool negative, uint64_t significand, int64_t power, bool up) {
+    if (up && ++significand == 0) {  // all ones rounded up: the next power of two
+        return Extended::FromBinary(negative, uint64_t{1} << (kSignificandBits - 1), power + 1);
+    }
+    return Extended::FromBinary(negative, significand, power);
+}
+
+// (-1)^negative x `wide` x 2^power rounded to the 64-bit significand, ties to even.
+Extended Rounded(bool negative, Wide wide, int64_t power) {
+    const int dropped = std::max(BitLength(wide) - kSignificandBits, 0);
+    if (dropped == 0) {
+        return Extended::FromBinary(negative, static_cast<uint64_t>(wide), power);
+    }
+    const auto significand = static_cast<uint64_t>(wide >> dropped);
+    const Wide rest = wide & ((Wide{1} << dropped) - 1);
+    const Wide half = Wide{1} << (dropped - 1);
+    return RoundedUp(negative, significand, power + dropped,
+                     rest > half || (rest == half && (significand & 1) != 0));
+}
+
+// (-1)^negative x (a / b) x 2^power for significands whose top bits are set. One 128-by-64-bit
+// integer division gives 65 bits of quotient; the last of them and the remainder decide the
+// rounding.
+Extended RoundedQuotient(bool negative, uint64_t a, uint64_t b, int64_t power) {
+    // a / b lies between 1/2 and 2, so the quotient of a x 2^64 has 64 or 65 bits.
+    const Wide numerator = Wide{a} << kSignificandBits;
+    Wide quotient = numerator / b;
+    auto remainder = static_cast<uint64_t>(numerator - quotient * b);
+    power -= kSignificandBits;
+    if (a < b) {
+        // Only 64 bits: one more from the remainder.
+        const bool bit = remainder >= b - remainder;
+        remainder = bit ? remainder - (b - remainder) : remainder + remainder;
+        quotient = (quotient << 1) | Wide{bit};
+        --power;
+    }
+    const auto significand = static_cast<uint64_t>(quotient >> 1);
+    const bool half_or_more = (quotient & 1) != 0;
+    return RoundedUp(negative, significand, power + 1,
+                     half_or_more && (remainder != 0 || (significand & 1) != 0));
+}
+
+// digits x 10^power for |power| up to 27: the one rounded product or quotient of two exact
+// values is the nearest value itself.
+Extended ExactlyScaled(bool negative, uint64_t digits, int64_t power) {
+    if (power >= 0) {
+        return Rounded(negative, Wide{digits} * kPowersOfFive[static_cast<size_t>(power)], power);
+    }
+    const uint64_t five = kPowersOfFive[static_cast<size_t>(-power)];
+    const int digits_shift = std::countl_zero(digits);
+    const int five_shift = std::countl_zero(five);
+    return RoundedQuotient(negative, digits << digits_shift, five << five_shift,
+                           power - digits_shift + five_shift);
+}
+
+// The digits of a decimal number from its first to its last non-zero digit, across the
+// separator.
+class SignificantRun {
+  public:
+    explicit SignificantRun(const DecimalNumber& number)
+        : integer_(number.integer_digits), fraction_(number.fraction_digits) {
+        first_ = integer_.find_first_not_of('0');
+        if (first_ == std::string_view::npos) {
+            const size_t in_fraction = fraction_.find_first_not_of('0');
+            first_ =
+                in_fraction == std::string_view::npos ? Length() : integer_.size() + in_fraction;
+        }
+        const size_t in_fraction = fraction_.find_last_not_of('0');
+        last_ = in_fraction != std::string_view::npos ? integer_.size() + in_fraction
+                                                      : integer_.find_last_not_of('0');
+        power_of_last_ = number.exponent - static_cast<int64_t>(fraction_.size()) +
+                         static_cast<int64_t>(Length() - 1 - last_);
+    }
+
+    bool IsZero() const { return first_ == Length(); }
+    size_t Count() const { return last_ - first_ + 1; }
+    // The power of ten the last digit stands for.
+    int64_t PowerOfLast() const { return power_of_last_; }
+    // Calls `take` with each digit from the first to the last non-zero one, or the first `limit`.
+    template <typename Take>
+    void ForEachDigit(size_t limit, Take take) const {
+        const size_t end = first_ + std::min(Count(), limit);
+        for (size_t at = first_; at < std::min(end, integer_.size()); ++at) {
+            take(integer_[at]);
+        }
+        for (size_t at = std::max(first_, integer_.size()); at < end; ++at) {
+            take(fraction_[at - integer_.size()]);
+        }
+    }
+
+  private:
+    size_t Length() const { return integer_.size() + fraction_.size(); }
+
+    std::string_view integer_;
+    std::string_view fraction_;
+    size_t first_ = 0;
+    size_t last_ = 0;
+    int64_t power_of_last_ = 0;
+};
+
+uint64_t IntegerOf(const SignificantRun& run) {
+    uint64_t integer = 0;
+    run.ForEachDigit(kExactDigitLimit, [&integer](char digit) {
+        integer = integer * 10 + static_cast<uint64_t>(digit - '0');
+    });
+    return integer;
+}
+
+// A value halfway between two neighbouring extended values has at most 11,516 significant
+// digits (the one below the smallest value: 65 bits times 5^16447). Digits beyond these only
+// tell whether the number lies above such a point, which one more non-zero digit tells as well.
+constexpr size_t kHalfwayDigitLimit = 11600;
+// Numbers from 10^4933 on lie beyond the range, numbers below 10^-4960 below it.
+constexpr int64_t kLeadingPowerBeyondRange = 4933;
+constexpr int64_t kLeadingPowerBelowRange = -4961;
+
+// Long digit strings and large powers of ten: the library reads the digits as one integer
+// (which it does exactly, rounding once) times a power of ten.
+std::optional<Extended> NearestByLibrary(bool negative, const SignificantRun& run) {
+    const int64_t leading_power = run.PowerOfLast() + static_cast<int64_t>(run.Count()) - 1;
+    if (leading_power >= kLeadingPowerBeyondRange) {
+        return std::nullopt;
+    }
+    if (leading_power <= kLeadingPowerBelowRange) {
+        return Extended::FromBinary(negative, 0, 0);
+    }
+    const size_t kept = std::min(run.Count(), kHalfwayDigitLimit);
+    std::string text;
+    text.reserve(kept + 24);
+    text += negative ? '-' : '+';
+    run.ForEachDigit(kept, [&text](char digit) { text += digit; });
+    int64_t power = run.PowerOfLast() + static_cast<int64_t>(run.Count() - kept);
+    if (kept < run.Count()) {
+        text += '1';
+        --power;
+    }
+    char power_text[24] = {'e'};
+    text.append(power_text,
+                std::to_chars(power_text + 1, power_text + sizeof power_text, power).ptr);
+    const std::optional<Extended> value = FromLibrary(LibraryExtended(text));
+    // The library's zero below the range has lost the number's sign.
+    if (value && value->IsZero()) {
+        return Extended::FromBinary(negative, 0, 0);
+    }
+    return value;
+}
+
+constexpr uint64_t kTenToThe17 = 100000000000000000;
+constexpr uint64_t kTenToThe18 = 10 * kTenToThe17;
+
+// The powers of two whose magnitudes EighteenDigitsExactly takes: about 1.2e-10 to 1.2e18.
+constexpr int32_t kExactDigitsMinExponent = -33;
+constexpr int32_t kExactDigitsMaxExponent = 59;
+
+// "00" to "99", to write two digits at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (size_t pair = 0; pair < 100; ++pair) {
+        pairs[2 * pair] = static_cast<char>('0' + pair / 10);
+        pairs[2 * pair + 1] = static_cast<char>('0' + pair % 10);
+    }
+    return pairs;
+}();
+
+constexpr uint32_t kTenToThe9 = 1000000000;
+
+// `value`, below 10^9, as exactly nine digits from `out` on; 32-bit arithmetic is the cheap part.
+void WriteNineDigits(uint32_t value, char* out) {
+    for (int at = 7; at > 0; at -= 2) {
+        const size_t pair = value % 100;
+        value /= 100;
+        out[at] = kDigitPairs[2 * pair];
+        out[at + 1] = kDigitPairs[2 * pair + 1];
+    }
+    out[0] = static_cast<char>('0' + value);
+}
+
+SignificantDigits DigitsOf(uint64_t eighteen_digits, int32_t exponent) {
+    SignificantDigits significant;
+    WriteNineDigits(static_cast<uint32_t>(eighteen_digits / kTenToThe9), significant.digits.data());
+    WriteNineDigits(static_cast<uint32_t>(eighteen_digits % kTenToThe9),
+                    significant.digits.data() + 9);
+    significant.exponent = exponent;
+    return significant;
+}
+
+// Where most distances, volumes and economies lie, the 18 digits come from one exact integer
+// product: magnitude x 10^scale = significand x 5^scale x 2^(exponent - 63 + scale), with the
+// scale that leaves 18 or 19 integer digits; the bits or the digit dropped decide the rounding.
+std::optional<SignificantDigits> EighteenDigitsExactly(Extended value) {
+    const int32_t exponent = value.Exponent();
+    if (exponent < kExactDigitsMinExponent || exponent > kExactDigitsMaxExponent) {
+        return std::nullopt;
+    }
+    // floor(exponent x log10(2)), exact for these exponents (C++20 shifts a negative value
+    // arithmetically, rounding down): the magnitude's leading digit stands for 10^estimate or
+    // 10^(estimate + 1).
+    // cppcheck-suppress shiftNegativeLHS
+    const int32_t estimate = (exponent * 78913) >> 18;
+    const int32_t scale = 17 - estimate;
+    const Wide product = Wide{value.Significand()} * kPowersOfFive[static_cast<size_t>(scale)];
+    const int shift = 63 - exponent - scale;
+    auto integer = static_cast<uint64_t>(product >> shift);
+    const Wide rest = product & ((Wide{1} << shift) - 1);
+    int32_t decimal_exponent = estimate;
+    bool round_up = false;
+    if (integer >= kTenToThe18) {
+        const uint64_t dropped = integer % 10;
+        integer /= 10;
+        ++decimal_exponent;
+        round_up = dropped > 5 || (dropped == 5 && (rest != 0 || (integer & 1) != 0));
+    } else {
+        const Wide half = Wide{1} << (shift - 1);
+        round_up = rest > half || (rest == half && (integer & 1) != 0);
+    }
+    if (round_up && ++integer == kTenToThe18) {
+        integer = kTenToThe17;
+        ++decimal_exponent;
+    }
+    return DigitsOf(integer, decimal_exponent);
+}
+
+// Other magnitudes: the library writes them, rounded to nearest with ties to even, as
+// "d.ddddddddddddddddde+x" or "...e-x".
+SignificantDigits EighteenDigitsByLibrary(Extended value) {
+    const std::string text = ScientificText(
+        Extended::FromBinary(false, value.Significand(), int64_t{value.Exponent()} - 63),
+        SignificantDigits::kCount);
+    SignificantDigits significant;
+    significant.digits[0] = text[0];
+    std::copy_n(text.begin() + 2, SignificantDigits::kCount - 1, significant.digits.begin() + 1);
+    const size_t exponent_at = text.find('e') + 1;
+    const bool negative_exponent = text[exponent_at] == '-';
+    int32_t exponent = 0;
+    std::from_chars(text.data() + exponent_at + 1, text.data() + text.size(), exponent);
+    significant.exponent = negative_exponent ? -exponent : exponent;
+    return significant;
+}
+
+// |value| rounded to the nearest integer, ties to even, while below 2^63.
+std::optional<uint64_t> NearestInteger(Extended value) {
+    const int32_t exponent = value.Exponent();
+    if (value.IsZero() || exponent < -1) {
+        return 0;
+    }
+    if (exponent >= kSignificandBits - 1) {
+        return std::nullopt;
+    }
+    const int fraction_bits = kSignificandBits - 1 - exponent;  // 1 to 64
+    const Wide significand = value.Significand();
+    auto integer = static_cast<uint64_t>(significand >> fraction_bits);
+    const Wide rest = significand & ((Wide{1} << fraction_bits) - 1);
+    const Wide half = Wide{1} << (fraction_bits - 1);
+    if (rest > half || (rest == half && (integer & 1) != 0)) {
+        ++integer;
+    }
+    return integer;
 }
 
 }  // namespace
 
-// The faults are found by testing the operands and the quotient rather than by reading the
-// floating-point status flags, so no reordering of the division by the compiler can hide them.
-// The quotient itself is the hardware's extended division, rounded to nearest with ties to even.
-long double DivideExtended(long double a, long double b) {
-    if (std::isnan(a) || std::isnan(b) || (a == 0 && b == 0) || (std::isinf(a) && std::isinf(b))) {
-        throw EInvalidOp();
+Extended Extended::FromBinary(bool negative, uint64_t integer, int64_t power) {
+    Extended value;
+    value.negative_ = negative;
+    if (integer == 0) {
+        return value;
     }
-    if (b == 0) {
-        throw EZeroDivide();
-    }
-    const long double quotient = a / b;
-    if (std::isinf(quotient)) {
+    const int shift = std::countl_zero(integer);
+    const int64_t exponent = power + (kSignificandBits - 1 - shift);
+    if (exponent > kMaxExponent) {
         throw EOverflow();
     }
-    return quotient;
+    if (exponent < kMinExponent) {
+        return value;
+    }
+    value.significand_ = integer << shift;
+    value.exponent_ = static_cast<int32_t>(exponent);
+    return value;
 }
 
-int32_t RoundToInt32(long double value) {
-    const long double rounded = NearestTiesToEven(value);
-    // NaN fails both comparisons, so it is refused by their negation.
-    if (!(rounded >= -2147483648.0L && rounded <= 2147483647.0L)) {
+Extended Extended::FromFloat(float value) {
+    static_assert(std::numeric_limits<float>::is_iec559, "float is IEEE 754 single precision");
+    if (!std::isfinite(value)) {
         throw EInvalidOp();
     }
-    return static_cast<int32_t>(rounded);
+    const auto bits = std::bit_cast<uint32_t>(value);
+    const bool negative = (bits >> 31) != 0;
+    const uint32_t biased_exponent = (bits >> 23) & 0xFF;
+    const uint32_t fraction = bits & 0x7FFFFF;
+    // A normal value is (2^23 + fraction) x 2^(biased exponent - 150), a denormal one
+    // fraction x 2^-149.
+    if (biased_exponent == 0) {
+        return FromBinary(negative, fraction, -149);
+    }
+    return FromBinary(negative, (uint32_t{1} << 23) | fraction,
+                      static_cast<int64_t>(biased_exponent) - 150);
+}
+
+std::optional<Extended> Extended::Nearest(const DecimalNumber& number) {
+    const SignificantRun run(number);
+    if (run.IsZero()) {
+        return FromBinary(number.negative, 0, 0);
+    }
+    const int64_t power = run.PowerOfLast();
+    if (run.Count() <= kExactDigitLimit && power >= -kLargestExactPowerOfTen &&
+        power <= kLargestExactPowerOfTen) {
+        return ExactlyScaled(number.negative, IntegerOf(run), power);
+    }
+    return NearestByLibrary(number.negative, run);
+}
+
+// The faults are found by testing the operands; the quotient comes from exact integer
+// arithmetic, and FromBinary finds it beyond the range (EOverflow) or below it (zero).
+Extended DivideExtended(Extended a, Extended b) {
+    if (b.IsZero()) {
+        if (a.IsZero()) {
+            throw EInvalidOp();
+        }
+        throw EZeroDivide();
+    }
+    const bool negative = a.IsNegative() != b.IsNegative();
+    if (a.IsZero()) {
+        return Extended::FromBinary(negative, 0, 0);
+    }
+    return RoundedQuotient(negative, a.Significand(), b.Significand(),
+                           int64_t{a.Exponent()} - b.Exponent());
+}
+
+int32_t RoundToInt32(Extended value) {
+    const std::optional<uint64_t> magnitude = NearestInteger(value);
+    const uint64_t limit = value.IsNegative() ? uint64_t{2147483648u} : uint64_t{2147483647u};
+    if (!magnitude || *magnitude > limit) {
+        throw EInvalidOp();
+    }
+    const auto signed_magnitude = static_cast<int64_t>(*magnitude);
+    return static_cast<int32_t>(value.IsNegative() ? -signed_magnitude : signed_magnitude);
+}
+
+SignificantDigits EighteenDigitsOf(Extended value) {
+    if (value.IsZero()) {
+        SignificantDigits zero;
+        zero.digits.fill('0');
+        return zero;
+    }
+    if (std::optional<SignificantDigits> exact = EighteenDigitsExactly(value)) {
+        return *exact;
+    }
+    return EighteenDigitsByLibrary(value);
 }
 
 }  // namespace rozuduzod

@@ -75,13 +75,13 @@ class RecordFiller {
     // of the division lies with the volume where it is zero, else with the distance.
     std::string EconomyText() const {
         const int row = state_.LogCount;
-        const long double distance = AtSourceLine(SourceLogLine(row, kDistance), [&] {
+        const Extended distance = AtSourceLine(SourceLogLine(row, kDistance), [&] {
             return ReadDecimalText(state_.LogTable.At(kDistance, row), separator_);
         });
-        const long double volume = AtSourceLine(SourceLogLine(row, kFuelVolume), [&] {
+        const Extended volume = AtSourceLine(SourceLogLine(row, kFuelVolume), [&] {
             return ReadDecimalText(state_.LogTable.At(kFuelVolume, row), separator_);
         });
-        const int at_fault = volume == 0 ? kFuelVolume : kDistance;
+        const int at_fault = volume.IsZero() ? kFuelVolume : kDistance;
         return AtSourceLine(SourceLogLine(row, at_fault), [&] {
             return FixedText(DivideExtended(distance, volume), 5, 2, separator_);
         });

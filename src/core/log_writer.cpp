@@ -50,7 +50,7 @@ class RecordCells {
         return AtSourceLine(Line(column), [&] { return ReadIntegerText(Text(column)); });
     }
 
-    long double Number(int column) const {
+    Extended Number(int column) const {
         return AtSourceLine(Line(column),
                             [&] { return ReadDecimalText(Text(column), separator_); });
     }
@@ -81,11 +81,11 @@ std::string DateTextOf(const RecordCells& cells) {
 // The price of a unit of fuel without consumption tax. A fault of the division lies with the
 // volume where it is zero, else with the amount.
 int32_t UnitPriceOf(const RecordCells& cells, float tax_factor) {
-    const long double amount = cells.Number(kAmount);
-    const long double volume = cells.Number(kFuelVolume);
-    return AtSourceLine(cells.Line(volume == 0 ? kFuelVolume : kAmount), [&] {
-        const long double gross = DivideExtended(amount, volume);
-        return RoundToInt32(DivideExtended(gross, static_cast<long double>(tax_factor)));
+    const Extended amount = cells.Number(kAmount);
+    const Extended volume = cells.Number(kFuelVolume);
+    return AtSourceLine(cells.Line(volume.IsZero() ? kFuelVolume : kAmount), [&] {
+        const Extended gross = DivideExtended(amount, volume);
+        return RoundToInt32(DivideExtended(gross, Extended::FromFloat(tax_factor)));
     });
 }
 

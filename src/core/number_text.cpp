@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <cstddef>
-#include <system_error>
+#include <string>
 #include <utility>
 
 #include "errors.hpp"
@@ -112,14 +110,6 @@ std::optional<int32_t> DecimalDigitsValue(std::string_view digits, bool negative
     return negative ? -value : value;
 }
 
-// A decimal number text taken apart: value = sign, integer.fraction x 10^exponent.
-struct DecimalParts {
-    bool negative = false;
-    std::string_view integer_digits;
-    std::string_view fraction_digits;
-    int64_t exponent = 0;
-};
-
 // Far beyond any power of ten the extended range can reach either way.
 constexpr int64_t kExponentLimit = 100000;
 
@@ -137,9 +127,9 @@ std::optional<int64_t> TakeExponent(TextCursor& cursor) {
     return negative ? -exponent : exponent;
 }
 
-std::optional<DecimalParts> SplitDecimalText(std::string_view text, char decimal_separator) {
+std::optional<DecimalNumber> SplitDecimalText(std::string_view text, char decimal_separator) {
     TextCursor cursor(text);
-    DecimalParts parts;
+    DecimalNumber parts;
     cursor.SkipBlanks();
     parts.negative = cursor.TakeNegativeSign();
     parts.integer_digits = cursor.TakeDigits();
@@ -164,169 +154,44 @@ std::optional<DecimalParts> SplitDecimalText(std::string_view text, char decimal
     return parts;
 }
 
-// 10^0 .. 10^27, each exact in the extended type: 5^27 still fits its 64-bit significand.
-constexpr std::array<long double, 28> kExactPowersOfTen = [] {
-    std::array<long double, 28> powers{};
-    long double power = 1;
-    for (long double& entry : powers) {
-        entry = power;
-        power *= 10;
+// The magnitude rounded to some decimals by the first dropped digit alone, as the digits of
+// magnitude x 10^decimals: up to 19 leading digits (none for zero), then zeros.
+class ScaledDigits {
+  public:
+    ScaledDigits(Extended value, size_t decimals) {
+        const SignificantDigits significant = EighteenDigitsOf(value);
+        const int64_t kept = int64_t{significant.exponent} + 1 + static_cast<int64_t>(decimals);
+        const auto count =
+            static_cast<size_t>(std::clamp<int64_t>(kept, 0, SignificantDigits::kCount));
+        // Place 0 takes a carry that adds a digit in front (99.96 gives 100.0).
+        buffer_[0] = '0';
+        std::copy_n(significant.digits.begin(), count, buffer_.begin() + 1);
+        if (std::cmp_less(kept, SignificantDigits::kCount) && kept >= 0 &&
+            significant.digits[count] >= '5') {
+            size_t at = count;
+            while (buffer_[at] == '9') {
+                buffer_[at--] = '0';
+            }
+            ++buffer_[at];
+        }
+        end_ = count + 1;
+        while (begin_ < end_ && buffer_[begin_] == '0') {
+            ++begin_;
+        }
+        if (begin_ < end_ && kept > SignificantDigits::kCount) {
+            trailing_zeros_ = static_cast<size_t>(kept) - SignificantDigits::kCount;
+        }
     }
-    return powers;
-}();
 
-// Up to 19 digits always fit a 64-bit integer, and so the extended type.
-constexpr size_t kExactDigitLimit = 19;
+    size_t Count() const { return end_ - begin_ + trailing_zeros_; }
+    char At(size_t index) const { return index < end_ - begin_ ? buffer_[begin_ + index] : '0'; }
 
-// digits x 10^power when both factors are exact extended values: then the one product or quotient,
-// rounded to nearest with ties to even, is the nearest value itself, as from_chars would find it
-// at many times the cost. The texts of fuel logs are almost all of this kind.
-std::optional<long double> ExactlyScaledValue(std::string_view digits, int64_t power) {
-    const auto power_count = static_cast<int64_t>(kExactPowersOfTen.size());
-    if (digits.size() > kExactDigitLimit || power <= -power_count || power >= power_count) {
-        return std::nullopt;
-    }
-    uint64_t integer = 0;
-    for (char digit : digits) {
-        integer = integer * 10 + static_cast<uint64_t>(digit - '0');
-    }
-    const auto value = static_cast<long double>(integer);
-    const long double scale = kExactPowersOfTen[static_cast<size_t>(power < 0 ? -power : power)];
-    return power < 0 ? value / scale : value * scale;
-}
-
-// The extended value nearest to the parts (ties to even), or nothing beyond the extended range.
-// A value too small for the range, even for its denormals, is zero.
-std::optional<long double> ExtendedValue(const DecimalParts& parts) {
-    const long double zero = parts.negative ? -0.0L : 0.0L;
-    const std::string digits =
-        std::string(parts.integer_digits) + std::string(parts.fraction_digits);
-    const size_t first = digits.find_first_not_of('0');
-    if (first == std::string::npos) {
-        return zero;
-    }
-    const size_t last = digits.find_last_not_of('0');
-    // The value is 0.<significant digits> x 10^scale.
-    const int64_t scale = parts.exponent + static_cast<int64_t>(parts.integer_digits.size()) -
-                          static_cast<int64_t>(first);
-    if (scale > kExponentLimit / 2) {
-        return std::nullopt;
-    }
-    if (scale < -kExponentLimit / 2) {
-        return zero;
-    }
-    const std::string_view significant = std::string_view(digits).substr(first, last - first + 1);
-    if (const std::optional<long double> exact =
-            ExactlyScaledValue(significant, scale - static_cast<int64_t>(significant.size()))) {
-        return parts.negative ? -*exact : *exact;
-    }
-    // Built in ASCII for std::from_chars, which rounds correctly and ignores the process locale.
-    const std::string normalised =
-        (parts.negative ? "-0." : "0.") + std::string(significant) + "e" + std::to_string(scale);
-    long double value = 0;
-    const std::errc error =
-        std::from_chars(normalised.data(), normalised.data() + normalised.size(), value).ec;
-    if (error == std::errc::result_out_of_range) {
-        return scale > 0 ? std::nullopt : std::optional<long double>(zero);
-    }
-    return value;
-}
-
-// The 18 significant decimal digits of a finite magnitude: value = d.ddd... x 10^exponent.
-struct SignificantDigits {
-    std::string digits;
-    int64_t exponent = 0;
+  private:
+    std::array<char, SignificantDigits::kCount + 1> buffer_{};
+    size_t begin_ = 0;
+    size_t end_ = 0;
+    size_t trailing_zeros_ = 0;
 };
-
-constexpr int kSignificantDigitCount = 18;
-
-void AddOneToLastDigit(std::string& digits) {
-    for (size_t at = digits.size(); at-- > 0;) {
-        if (digits[at] != '9') {
-            ++digits[at];
-            return;
-        }
-        digits[at] = '0';
-    }
-    digits.insert(digits.begin(), '1');
-}
-
-// Where the magnitude has 4 to 59 integer bits, its exact decimal digits come from integer
-// arithmetic on its 64-bit significand (ten times the remaining fraction still fits 64 bits),
-// rounded to 18 digits as std::to_chars rounds them: to nearest, ties to even. Most distances,
-// volumes and economies fall in that range; std::to_chars takes many times as long.
-std::optional<SignificantDigits> EighteenDigitsExactly(long double magnitude) {
-    int binary_exponent = 0;
-    const long double fraction = std::frexp(magnitude, &binary_exponent);
-    if (binary_exponent < 4 || binary_exponent > 59) {
-        return std::nullopt;
-    }
-    const auto significand = static_cast<uint64_t>(std::ldexp(fraction, 64));
-    const int fraction_bits = 64 - binary_exponent;
-    const uint64_t fraction_mask = (uint64_t{1} << fraction_bits) - 1;
-    uint64_t rest = significand & fraction_mask;
-    const auto next_digit = [&rest, fraction_bits, fraction_mask] {
-        rest *= 10;
-        const auto digit = static_cast<char>('0' + (rest >> fraction_bits));
-        rest &= fraction_mask;
-        return digit;
-    };
-    SignificantDigits significant;
-    significant.digits = std::to_string(significand >> fraction_bits);
-    significant.exponent = static_cast<int64_t>(significant.digits.size()) - 1;
-    while (significant.digits.size() < kSignificantDigitCount) {
-        significant.digits += next_digit();
-    }
-    const char dropped = next_digit();
-    const bool odd = (significant.digits.back() - '0') % 2 == 1;
-    if (dropped > '5' || (dropped == '5' && (rest != 0 || odd))) {
-        AddOneToLastDigit(significant.digits);
-        if (significant.digits.size() > kSignificantDigitCount) {
-            significant.digits.pop_back();
-            ++significant.exponent;
-        }
-    }
-    return significant;
-}
-
-SignificantDigits EighteenDigitsOf(long double magnitude) {
-    if (std::optional<SignificantDigits> exact = EighteenDigitsExactly(magnitude)) {
-        return std::move(*exact);
-    }
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, magnitude,
-                                      std::chars_format::scientific, kSignificantDigitCount - 1);
-    // The text is "d.ddddddddddddddddde+x" or "...e-x".
-    const std::string_view written(text, static_cast<size_t>(result.ptr - text));
-    SignificantDigits significant;
-    significant.digits = std::string(written.substr(0, 1)) +
-                         std::string(written.substr(2, kSignificantDigitCount - 1));
-    const size_t exponent_at = written.find('e') + 1;
-    const bool negative_exponent = written[exponent_at] == '-';
-    int64_t exponent = 0;
-    std::from_chars(written.data() + exponent_at + 1, written.data() + written.size(), exponent);
-    significant.exponent = negative_exponent ? -exponent : exponent;
-    return significant;
-}
-
-// The magnitude rounded to `decimals` decimals by the first dropped digit alone, as the digits
-// of magnitude x 10^decimals without leading zeros ("" for zero).
-std::string RoundedScaledDigits(long double magnitude, int decimals) {
-    const SignificantDigits significant = EighteenDigitsOf(magnitude);
-    const int64_t kept = significant.exponent + 1 + decimals;
-    std::string digits;
-    if (kept >= kSignificantDigitCount) {
-        digits = significant.digits +
-                 std::string(static_cast<size_t>(kept) - kSignificantDigitCount, '0');
-    } else if (kept >= 0) {
-        digits = significant.digits.substr(0, static_cast<size_t>(kept));
-        if (significant.digits[static_cast<size_t>(kept)] >= '5') {
-            AddOneToLastDigit(digits);
-        }
-    }
-    const size_t first = digits.find_first_not_of('0');
-    return first == std::string::npos ? std::string() : digits.substr(first);
-}
 
 }  // namespace
 
@@ -352,35 +217,34 @@ int32_t ReadIntegerText(std::string_view text) {
     return *value;
 }
 
-long double ReadDecimalText(std::string_view text, char decimal_separator) {
-    const std::optional<DecimalParts> parts = SplitDecimalText(text, decimal_separator);
-    const std::optional<long double> value = parts ? ExtendedValue(*parts) : std::nullopt;
+Extended ReadDecimalText(std::string_view text, char decimal_separator) {
+    const std::optional<DecimalNumber> parts = SplitDecimalText(text, decimal_separator);
+    const std::optional<Extended> value = parts ? Extended::Nearest(*parts) : std::nullopt;
     if (!value) {
         throw EConvertError(FormatMessage(Sjis("'%s' は浮動小数点数ではありません"), text));
     }
     return *value;
 }
 
-std::string FixedText(long double value, int width, int decimals, char decimal_separator) {
-    // Every value the program writes comes from a reader or a checked division, so it is finite;
-    // anything else is refused rather than written as a text no reader would take back.
-    if (!std::isfinite(value)) {
-        throw EInvalidOp();
-    }
+std::string FixedText(Extended value, int width, int decimals, char decimal_separator) {
     const size_t fraction_length = static_cast<size_t>(std::max(decimals, 0));
-    std::string digits = RoundedScaledDigits(std::fabs(value), static_cast<int>(fraction_length));
-    const bool negative = value < 0 && !digits.empty();
-    if (digits.size() <= fraction_length) {
-        digits.insert(0, fraction_length + 1 - digits.size(), '0');
+    const ScaledDigits scaled(value, fraction_length);
+    const bool negative = value.IsNegative() && scaled.Count() > 0;
+    // A magnitude below 1 still has its integer digit: "0.3".
+    const size_t digit_count = std::max(scaled.Count(), fraction_length + 1);
+    const size_t length = (negative ? 1 : 0) + digit_count + (fraction_length > 0 ? 1 : 0);
+    const size_t padding = std::cmp_less(length, width) ? static_cast<size_t>(width) - length : 0;
+    std::string text(padding + length, ' ');
+    auto out = text.begin() + static_cast<std::ptrdiff_t>(padding);
+    if (negative) {
+        *out++ = '-';
     }
-    std::string text = negative ? "-" : "";
-    text += digits.substr(0, digits.size() - fraction_length);
-    if (fraction_length > 0) {
-        text += decimal_separator;
-        text += digits.substr(digits.size() - fraction_length);
-    }
-    if (std::cmp_less(text.size(), width)) {
-        text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+    const size_t zeros_in_front = digit_count - scaled.Count();
+    for (size_t at = 0; at < digit_count; ++at) {
+        if (at + fraction_length == digit_count) {
+            *out++ = decimal_separator;
+        }
+        *out++ = at < zeros_in_front ? '0' : scaled.At(at - zeros_in_front);
     }
     return text;
 }

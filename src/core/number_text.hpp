@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "extended.hpp"
+
 namespace rozuduzod {
 
 // Spaces, then an optional sign and decimal digits (-2147483647..2147483647), or "$" and up to
@@ -18,9 +20,9 @@ int32_t ReadIntegerText(std::string_view text);
 
 // Spaces, optional sign, digits with `decimal_separator`, optional exponent, spaces; a zero byte
 // ends the text. A refused text raises EConvertError "'text' は浮動小数点数ではありません".
-long double ReadDecimalText(std::string_view text, char decimal_separator);
+Extended ReadDecimalText(std::string_view text, char decimal_separator);
 
 // `value` with `decimals` decimals, right-aligned to `width` bytes and never cut ("%6.1f").
-std::string FixedText(long double value, int width, int decimals, char decimal_separator);
+std::string FixedText(Extended value, int width, int decimals, char decimal_separator);
 
 }  // namespace rozuduzod

@@ -2,19 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <random>
 #include <string>
 
 #include "errors.hpp"
+#include "extended_library.hpp"
+#include "extended_values.hpp"
 #include "shift_jis.hpp"
 
 namespace rozuduzod {
 namespace {
-
-constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
-constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
 
 // The class and message a failed operation must raise.
 enum class Fault { kZeroDivide, kInvalidOp, kOverflow };
@@ -57,13 +57,15 @@ void ExpectFault(Operation operation, Fault fault) {
 // Division ---------------------------------------------------------------------------------------
 
 struct FaultyDivision {
-    long double a;
-    long double b;
+    Extended a;
+    Extended b;
     Fault fault;
 };
 
 void PrintTo(const FaultyDivision& c, std::ostream* out) {
-    *out << static_cast<double>(c.a) << " / " << static_cast<double>(c.b);
+    PrintTo(c.a, out);
+    *out << " / ";
+    PrintTo(c.b, out);
 }
 
 class DivisionFaultTest : public ::testing::TestWithParam<FaultyDivision> {};
@@ -73,42 +75,108 @@ TEST_P(DivisionFaultTest, RaisesTheFaultsErrorAndMessage) {
     ExpectFault([&] { DivideExtended(c.a, c.b); }, c.fault);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, DivisionFaultTest,
-                         ::testing::Values(FaultyDivision{3000, 0, Fault::kZeroDivide},
-                                           FaultyDivision{-3000, 0, Fault::kZeroDivide},
-                                           FaultyDivision{1, -0.0L, Fault::kZeroDivide},
-                                           FaultyDivision{LDBL_TRUE_MIN, 0, Fault::kZeroDivide},
-                                           FaultyDivision{0, 0, Fault::kInvalidOp},
-                                           FaultyDivision{-0.0L, 0, Fault::kInvalidOp},
-                                           FaultyDivision{kNaN, 1, Fault::kInvalidOp},
-                                           FaultyDivision{1, kNaN, Fault::kInvalidOp},
-                                           FaultyDivision{kInfinity, kInfinity, Fault::kInvalidOp},
-                                           FaultyDivision{LDBL_MAX, 0.5L, Fault::kOverflow},
-                                           FaultyDivision{-LDBL_MAX, 0.5L, Fault::kOverflow},
-                                           FaultyDivision{1e4000L, 1e-4000L, Fault::kOverflow}));
+const Extended kZero = Integer(0);
+const Extended kNegativeZero = Binary(true, 0);
+const Extended kHalf = Binary(false, 1, -1);
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DivisionFaultTest,
+    ::testing::Values(FaultyDivision{Integer(3000), kZero, Fault::kZeroDivide},
+                      FaultyDivision{Integer(-3000), kZero, Fault::kZeroDivide},
+                      FaultyDivision{Integer(1), kNegativeZero, Fault::kZeroDivide},
+                      FaultyDivision{kSmallest, kZero, Fault::kZeroDivide},
+                      FaultyDivision{kZero, kZero, Fault::kInvalidOp},
+                      FaultyDivision{kNegativeZero, kZero, Fault::kInvalidOp},
+                      FaultyDivision{kLargest, kHalf, Fault::kOverflow},
+                      FaultyDivision{Binary(true, ~uint64_t{0}, Extended::kMaxExponent - 63), kHalf,
+                                     Fault::kOverflow},
+                      FaultyDivision{Binary(false, 1, 13300), Binary(false, 1, -13300),
+                                     Fault::kOverflow}));
 
 TEST(DivisionTest, KeepsTheExtendedSignificand) {
-    const long double third = DivideExtended(1, 3);
-    EXPECT_NE(third, static_cast<long double>(1.0 / 3.0));
-    EXPECT_EQ(third, 0.333333333333333333333333333L);
+    const Extended third = DivideExtended(Integer(1), Integer(3));
+    EXPECT_NE(third, Binary(false, 0x15555555555555, -54));  // 1 / 3 as a double
+    // 0.0101... in binary: the bits after the 64th are 1010..., so the last one rounds up.
+    EXPECT_EQ(third, Binary(false, 0xAAAAAAAAAAAAAAAB, -65));
 }
 
+// The extended type has no denormals: what falls below the range is zero, without an error.
 TEST(DivisionTest, UnderflowPassesSilently) {
-    EXPECT_EQ(DivideExtended(LDBL_MIN, 4), LDBL_MIN / 4);
-    EXPECT_GT(DivideExtended(LDBL_MIN, 4), 0);
-    EXPECT_EQ(DivideExtended(LDBL_TRUE_MIN, 4), 0);
-    EXPECT_EQ(DivideExtended(0, 5), 0);
-    EXPECT_EQ(DivideExtended(LDBL_MAX, 1), LDBL_MAX);
+    EXPECT_EQ(DivideExtended(Binary(false, 1, Extended::kMinExponent + 2), Integer(4)), kSmallest);
+    EXPECT_EQ(DivideExtended(kSmallest, Integer(4)), kZero);
+    EXPECT_EQ(DivideExtended(Integer(-1), Binary(false, 1, 16383)), kNegativeZero);
+    EXPECT_EQ(DivideExtended(kZero, Integer(5)), kZero);
+    EXPECT_EQ(DivideExtended(kZero, Integer(-5)), kNegativeZero);
+    EXPECT_EQ(DivideExtended(kLargest, Integer(1)), kLargest);
+}
+
+// Every quotient, also at the ends of the range, is the one the library's division gives.
+TEST(DivisionTest, AgreesWithTheLibrary) {
+    std::mt19937_64 random(20240901);
+    std::uniform_int_distribution<int64_t> near_range_end(Extended::kMaxExponent - 80,
+                                                          Extended::kMaxExponent);
+    for (int run = 0; run < 100000; ++run) {
+        const uint64_t bits = random();
+        // Mostly exponents whose quotient leaves the range at either end.
+        const int64_t power = run % 4 == 0 ? int64_t(bits % 200) - 100 : near_range_end(random);
+        const Extended a = Binary((bits & 1) != 0, random() | 1, power - 63);
+        const Extended b = Binary((bits & 2) != 0, random() | 1, (bits & 4) != 0 ? 0 : -power);
+        const Extended dividend = (bits & 8) != 0 ? a : b;
+        const Extended divisor = (bits & 8) != 0 ? b : a;
+        const std::optional<Extended> expected =
+            FromLibrary(ToLibrary(dividend) / ToLibrary(divisor));
+        if (!expected) {
+            EXPECT_THROW(DivideExtended(dividend, divisor), EOverflow) << run;
+            continue;
+        }
+        const Extended quotient = DivideExtended(dividend, divisor);
+        // The library's zero below the range carries no sign.
+        EXPECT_TRUE(quotient == *expected || (quotient.IsZero() && expected->IsZero()))
+            << run << ": " << ::testing::PrintToString(dividend) << " / "
+            << ::testing::PrintToString(divisor);
+    }
+}
+
+// Exact values ------------------------------------------------------------------------------------
+
+TEST(ExtendedTest, TakesTheTaxFactorsExactly) {
+    for (const float factor :
+         {1.03f, 1.05f, 1.0f, -2.5f, std::numeric_limits<float>::min(),
+          std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(), 0.0f}) {
+        EXPECT_EQ(ToLibrary(Extended::FromFloat(factor)), LibraryExtended(factor)) << factor;
+    }
+    // 0x3F83D70A and 0x3F866666: 1.0299999713897705078125 and 1.0499999523162841796875.
+    EXPECT_EQ(Extended::FromFloat(1.03f), Binary(false, 0x83D70A, -23));
+    EXPECT_EQ(Extended::FromFloat(1.05f), Binary(false, 0x866666, -23));
+    EXPECT_EQ(Extended::FromFloat(-0.0f), kNegativeZero);
+}
+
+TEST(ExtendedTest, RefusesFloatsThatAreNotFinite) {
+    ExpectFault([] { Extended::FromFloat(std::numeric_limits<float>::infinity()); },
+                Fault::kInvalidOp);
+    ExpectFault([] { Extended::FromFloat(-std::numeric_limits<float>::infinity()); },
+                Fault::kInvalidOp);
+    ExpectFault([] { Extended::FromFloat(std::numeric_limits<float>::quiet_NaN()); },
+                Fault::kInvalidOp);
+}
+
+TEST(ExtendedTest, BinaryValuesOutsideTheRange) {
+    // 1.5 x 2^-16383 lies below the range, 1.5 x 2^-16382 within it.
+    EXPECT_TRUE(Binary(false, 3, -16384).IsZero());
+    EXPECT_FALSE(Binary(false, 3, -16383).IsZero());
+    EXPECT_TRUE(Binary(true, 1, -20000).IsNegative());
+    ExpectFault([] { Binary(false, 1, 16384); }, Fault::kOverflow);
+    EXPECT_EQ(Binary(false, 2, 16382), Binary(false, 1, 16383));
 }
 
 // Rounding to an integer -------------------------------------------------------------------------
 
 struct RoundingCase {
-    long double value;
+    Extended value;
     int32_t rounded;
 };
 
-void PrintTo(const RoundingCase& c, std::ostream* out) { *out << static_cast<double>(c.value); }
+void PrintTo(const RoundingCase& c, std::ostream* out) { PrintTo(c.value, out); }
 
 class RoundToInt32Test : public ::testing::TestWithParam<RoundingCase> {};
 
@@ -116,66 +184,113 @@ TEST_P(RoundToInt32Test, RoundsToNearestTiesToEven) {
     EXPECT_EQ(RoundToInt32(GetParam().value), GetParam().rounded);
 }
 
+// 2.5 and 3.5 are 0xA0.. and 0xE0.. x 2^-62, 0.5 is 0x80.. x 2^-64: their neighbours differ in
+// the last bit.
 INSTANTIATE_TEST_SUITE_P(
     Values, RoundToInt32Test,
-    ::testing::Values(RoundingCase{2.5L, 2}, RoundingCase{3.5L, 4}, RoundingCase{-2.5L, -2},
-                      RoundingCase{-3.5L, -4}, RoundingCase{0.5L, 0}, RoundingCase{1.5L, 2},
-                      RoundingCase{-0.5L, 0}, RoundingCase{-0.0L, 0},
-                      RoundingCase{std::nextafter(2.5L, 0.0L), 2},
-                      RoundingCase{std::nextafter(2.5L, 3.0L), 3},
-                      RoundingCase{std::nextafter(0.5L, 0.0L), 0},
-                      RoundingCase{std::nextafter(-3.5L, 0.0L), -3}, RoundingCase{95.238L, 95},
-                      RoundingCase{2147483647.4L, 2147483647},
-                      RoundingCase{-2147483648.5L, std::numeric_limits<int32_t>::min()},
-                      RoundingCase{-2147483647.5L, std::numeric_limits<int32_t>::min()}));
+    ::testing::Values(
+        RoundingCase{Binary(false, 5, -1), 2}, RoundingCase{Binary(false, 7, -1), 4},
+        RoundingCase{Binary(true, 5, -1), -2}, RoundingCase{Binary(true, 7, -1), -4},
+        RoundingCase{kHalf, 0}, RoundingCase{Binary(false, 3, -1), 2},
+        RoundingCase{Binary(true, 1, -1), 0}, RoundingCase{kNegativeZero, 0},
+        RoundingCase{Binary(false, 0x9FFFFFFFFFFFFFFF, -62), 2},
+        RoundingCase{Binary(false, 0xA000000000000001, -62), 3},
+        RoundingCase{Binary(false, 0xFFFFFFFFFFFFFFFF, -65), 0},
+        RoundingCase{Binary(true, 0xDFFFFFFFFFFFFFFF, -62), -3},
+        RoundingCase{NearestTo("95.238"), 95}, RoundingCase{NearestTo("2147483647.4"), 2147483647},
+        RoundingCase{Binary(true, 4294967297, -1), std::numeric_limits<int32_t>::min()},
+        RoundingCase{Binary(true, 4294967295, -1), std::numeric_limits<int32_t>::min()},
+        RoundingCase{kSmallest, 0}, RoundingCase{Binary(false, 1, -2), 0},
+        RoundingCase{Binary(false, 0xFFFFFFFFFFFFFFFF, -64), 1}));
 
-class RoundToInt32FaultTest : public ::testing::TestWithParam<long double> {};
+class RoundToInt32FaultTest : public ::testing::TestWithParam<Extended> {};
 
 TEST_P(RoundToInt32FaultTest, RefusesOutsideTheIntegerRange) {
     ExpectFault([&] { RoundToInt32(GetParam()); }, Fault::kInvalidOp);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, RoundToInt32FaultTest,
-                         ::testing::Values(2147483647.5L, 2147483648.0L, -2147483648.6L,
-                                           -2147483649.0L, 1e30L, LDBL_MAX, kInfinity, -kInfinity,
-                                           kNaN));
+                         ::testing::Values(Binary(false, 4294967295, -1), Integer(2147483648),
+                                           NearestTo("-2147483648.6"), Integer(-2147483649),
+                                           NearestTo("1e30"), kLargest,
+                                           Binary(true, ~uint64_t{0}, Extended::kMaxExponent - 63),
+                                           Binary(false, 1, 63)));
 
 // Unit price: amount / fuel volume / tax factor, rounded -----------------------------------------
 
 struct UnitPriceCase {
-    long double amount;
-    long double fuel_volume;
+    int64_t amount;
+    int64_t fuel_volume;
     float tax_factor;
-    long double quotient;  // NaN: not checked
+    std::optional<Extended> quotient;  // nothing: not checked
     int32_t unit_price;
 };
 
 void PrintTo(const UnitPriceCase& c, std::ostream* out) {
-    *out << static_cast<double>(c.amount) << " / " << static_cast<double>(c.fuel_volume) << " / "
-         << c.tax_factor;
+    *out << c.amount << " / " << c.fuel_volume << " / " << c.tax_factor;
 }
 
 class UnitPriceTest : public ::testing::TestWithParam<UnitPriceCase> {};
 
 TEST_P(UnitPriceTest, DividesTwiceAndRoundsTiesToEven) {
     const UnitPriceCase& c = GetParam();
-    const long double quotient = DivideExtended(DivideExtended(c.amount, c.fuel_volume),
-                                                static_cast<long double>(c.tax_factor));
-    if (!std::isnan(c.quotient)) {
-        EXPECT_EQ(quotient, c.quotient);
+    const Extended quotient =
+        DivideExtended(DivideExtended(Integer(c.amount), Integer(c.fuel_volume)),
+                       Extended::FromFloat(c.tax_factor));
+    if (c.quotient) {
+        EXPECT_EQ(quotient, *c.quotient);
     }
     EXPECT_EQ(RoundToInt32(quotient), c.unit_price);
 }
 
 // The first three quotients land exactly on halves only in extended precision with the
 // single-precision tax factors.
-INSTANTIATE_TEST_SUITE_P(Fixtures, UnitPriceTest,
-                         ::testing::Values(UnitPriceCase{22020095, 8388608, 1.05f, 2.5L, 2},
-                                           UnitPriceCase{30828133, 8388608, 1.05f, 3.5L, 4},
-                                           UnitPriceCase{21600665, 8388608, 1.03f, 2.5L, 2},
-                                           UnitPriceCase{3000, 30, 1.05f, kNaN, 95},
-                                           UnitPriceCase{-3000, 30, 1.05f, kNaN, -95},
-                                           UnitPriceCase{2575, 25, 1.03f, kNaN, 100}));
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, UnitPriceTest,
+    ::testing::Values(UnitPriceCase{22020095, 8388608, 1.05f, Binary(false, 5, -1), 2},
+                      UnitPriceCase{30828133, 8388608, 1.05f, Binary(false, 7, -1), 4},
+                      UnitPriceCase{21600665, 8388608, 1.03f, Binary(false, 5, -1), 2},
+                      UnitPriceCase{3000, 30, 1.05f, std::nullopt, 95},
+                      UnitPriceCase{-3000, 30, 1.05f, std::nullopt, -95},
+                      UnitPriceCase{2575, 25, 1.03f, std::nullopt, 100}));
+
+// Eighteen significant digits ------------------------------------------------------------------
+
+std::string DigitsText(const SignificantDigits& significant) {
+    return std::string(significant.digits.begin(), significant.digits.end()) + "e" +
+           std::to_string(significant.exponent);
+}
+
+// The library's 18 digits, "d.ddddddddddddddddde+x", in the same form.
+std::string LibraryDigitsText(Extended value) {
+    const std::string text =
+        ScientificText(Binary(false, value.Significand(), int64_t{value.Exponent()} - 63), 18);
+    return text.substr(0, 1) + text.substr(2, 17) + "e" +
+           std::to_string(std::stoi(text.substr(20)));
+}
+
+// Exact ties at the 18th digit, values in and around the exact path's range, and values over the
+// whole range: the same digits as the library's.
+TEST(EighteenDigitsTest, AgreeWithTheLibrary) {
+    std::mt19937_64 random(18);
+    for (int run = 0; run < 100000; ++run) {
+        Extended value;
+        switch (run % 3) {
+            case 0:
+                value = EighteenDigitTie(random, false);
+                break;
+            case 1:  // the exact path's range and a little beyond it
+                value = Binary((run & 4) != 0, random(), int64_t(random() % 110) - 100);
+                break;
+            default:
+                value = Binary(false, random() | 1, int64_t(random() % 32000) - 16000 - 63);
+        }
+        EXPECT_EQ(DigitsText(EighteenDigitsOf(value)), LibraryDigitsText(value))
+            << ::testing::PrintToString(value);
+    }
+    EXPECT_EQ(DigitsText(EighteenDigitsOf(kLargest)), "118973149535723177e4932");
+    EXPECT_EQ(DigitsText(EighteenDigitsOf(Integer(0))), "000000000000000000e0");
+}
 
 }  // namespace
 }  // namespace rozuduzod

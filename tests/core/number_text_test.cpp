@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cfloat>
-#include <charconv>
-#include <cmath>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
 
 #include "errors.hpp"
+#include "extended_values.hpp"
 #include "shift_jis.hpp"
 
 namespace rozuduzod {
@@ -111,11 +108,19 @@ TEST(IntegerTextMessageTest, KeepsTheTextsBytesAsGiven) {
 struct DecimalCase {
     std::string text;
     char separator;
-    std::optional<long double> value;  // nothing: refused
+    std::optional<std::string> value;  // the value's spelling; nothing: refused
 };
 
+// Texts of thousands of digits show their ends and their length.
 void PrintTo(const DecimalCase& c, std::ostream* out) {
-    *out << '"' << c.text << "\" with '" << c.separator << "'";
+    constexpr size_t kShown = 24;
+    if (c.text.size() > 3 * kShown) {
+        *out << '"' << c.text.substr(0, kShown) << "..." << c.text.substr(c.text.size() - kShown)
+             << "\" (" << c.text.size() << " bytes)";
+    } else {
+        *out << '"' << c.text << '"';
+    }
+    *out << " with '" << c.separator << "'";
 }
 
 class DecimalTextTest : public ::testing::TestWithParam<DecimalCase> {};
@@ -127,27 +132,25 @@ TEST_P(DecimalTextTest, ReadsOrRefuses) {
             ReadDecimalText(c.text, c.separator);
             ADD_FAILURE() << "accepted";
         } catch (const EConvertError& error) {
-            EXPECT_EQ(error.Message(), "'" + c.text + "'" + kNotDecimalBytes);
+            EXPECT_EQ(error.Message(), FormatMessage("'%s'" + kNotDecimalBytes, c.text));
         }
         return;
     }
-    const long double value = ReadDecimalText(c.text, c.separator);
-    EXPECT_EQ(value, *c.value);
-    EXPECT_EQ(std::signbit(value), std::signbit(*c.value));
+    EXPECT_EQ(ReadDecimalText(c.text, c.separator), NearestTo(*c.value));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, DecimalTextTest,
-    ::testing::Values(DecimalCase{"35.2", '.', 35.2L}, DecimalCase{" 35.2 ", '.', 35.2L},
-                      DecimalCase{"+35.2", '.', 35.2L}, DecimalCase{"-35.2", '.', -35.2L},
-                      DecimalCase{"3000", '.', 3000.0L}, DecimalCase{"8388608.00", '.', 8388608.0L},
-                      DecimalCase{"7.", '.', 7.0L}, DecimalCase{".5", '.', 0.5L},
-                      DecimalCase{".", '.', 0.0L}, DecimalCase{"-0", '.', -0.0L},
-                      DecimalCase{"000.000", '.', 0.0L}, DecimalCase{"1e3", '.', 1000.0L},
-                      DecimalCase{"1E+3", '.', 1000.0L}, DecimalCase{"25e-1", '.', 2.5L},
-                      DecimalCase{"-1.5e2 ", '.', -150.0L},
-                      DecimalCase{"0.000000000000000000000000000001e30", '.', 1.0L},
-                      DecimalCase{"35,2", ',', 35.2L}, DecimalCase{"-0,25e1", ',', -2.5L}));
+    ::testing::Values(DecimalCase{"35.2", '.', "35.2"}, DecimalCase{" 35.2 ", '.', "35.2"},
+                      DecimalCase{"+35.2", '.', "35.2"}, DecimalCase{"-35.2", '.', "-35.2"},
+                      DecimalCase{"3000", '.', "3000.0"},
+                      DecimalCase{"8388608.00", '.', "8388608.0"}, DecimalCase{"7.", '.', "7.0"},
+                      DecimalCase{".5", '.', "0.5"}, DecimalCase{".", '.', "0.0"},
+                      DecimalCase{"-0", '.', "-0.0"}, DecimalCase{"000.000", '.', "0.0"},
+                      DecimalCase{"1e3", '.', "1000.0"}, DecimalCase{"1E+3", '.', "1000.0"},
+                      DecimalCase{"25e-1", '.', "2.5"}, DecimalCase{"-1.5e2 ", '.', "-150.0"},
+                      DecimalCase{"0.000000000000000000000000000001e30", '.', "1.0"},
+                      DecimalCase{"35,2", ',', "35.2"}, DecimalCase{"-0,25e1", ',', "-2.5"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, DecimalTextTest,
@@ -165,98 +168,108 @@ INSTANTIATE_TEST_SUITE_P(
         DecimalCase{"0x10", '.', std::nullopt}, DecimalCase{"$10", '.', std::nullopt}));
 
 INSTANTIATE_TEST_SUITE_P(ZeroByte, DecimalTextTest,
-                         ::testing::Values(DecimalCase{"12.5\0abc"s, '.', 12.5L},
-                                           DecimalCase{"1e2\0"s, '.', 100.0L},
+                         ::testing::Values(DecimalCase{"12.5\0abc"s, '.', "12.5"},
+                                           DecimalCase{"1e2\0"s, '.', "100.0"},
                                            DecimalCase{"\0"s + "1", '.', std::nullopt}));
 
-// The extended range reaches about 1.19e4932 and, with denormals, down to about 3.6e-4951.
+// The extended range reaches from about 3.36e-4932 to about 1.19e4932; it has no denormals, so a
+// text below it reads as zero.
 INSTANTIATE_TEST_SUITE_P(
     Range, DecimalTextTest,
-    ::testing::Values(DecimalCase{"1.18973149535723176502e4932", '.', LDBL_MAX},
-                      DecimalCase{"-1.18973149535723176502e4932", '.', -LDBL_MAX},
-                      DecimalCase{"1.2e4932", '.', std::nullopt},
-                      DecimalCase{"1e5000", '.', std::nullopt},
-                      DecimalCase{"-1e5000", '.', std::nullopt},
-                      DecimalCase{"1e99999999999999999999", '.', std::nullopt},
-                      DecimalCase{"3.36210314311209350626e-4932", '.', LDBL_MIN},
-                      DecimalCase{"1e-4960", '.', 0.0L}, DecimalCase{"-1e-5000", '.', -0.0L},
-                      DecimalCase{"1e-99999999999999999999", '.', 0.0L},
-                      DecimalCase{"0e99999", '.', 0.0L}));
+    ::testing::Values(
+        DecimalCase{"1.18973149535723176502e4932", '.', "1.18973149535723176502e4932"},
+        DecimalCase{"-1.18973149535723176502e4932", '.', "-1.18973149535723176502e4932"},
+        DecimalCase{"1.2e4932", '.', std::nullopt}, DecimalCase{"1e5000", '.', std::nullopt},
+        DecimalCase{"-1e5000", '.', std::nullopt},
+        DecimalCase{"1e99999999999999999999", '.', std::nullopt},
+        DecimalCase{"3.36210314311209350626e-4932", '.', "3.36210314311209350626e-4932"},
+        DecimalCase{"3.3e-4932", '.', "0"}, DecimalCase{"-1e-4940", '.', "-0"},
+        DecimalCase{"1e-4960", '.', "0.0"}, DecimalCase{"-1e-5000", '.', "-0.0"},
+        DecimalCase{"1e-99999999999999999999", '.', "0.0"}, DecimalCase{"0e99999", '.', "0.0"}));
 
 // 2^64 + 1 and 2^64 + 3 lie halfway between neighbours 2 apart: ties go to the even
 // significand, and any digit after the tie decides it upwards.
 INSTANTIATE_TEST_SUITE_P(
     Rounding, DecimalTextTest,
-    ::testing::Values(DecimalCase{"18446744073709551617", '.', 18446744073709551616.0L},
-                      DecimalCase{"18446744073709551619", '.', 18446744073709551620.0L},
+    ::testing::Values(DecimalCase{"18446744073709551617", '.', "18446744073709551616.0"},
+                      DecimalCase{"18446744073709551619", '.', "18446744073709551620.0"},
                       DecimalCase{"18446744073709551617.000000000000000000000000001", '.',
-                                  18446744073709551618.0L},
-                      DecimalCase{"0.1000000000000000000000000000000000000001", '.', 0.1L}));
+                                  "18446744073709551618"},
+                      DecimalCase{"0.1000000000000000000000000000000000000001", '.', "0.1"}));
+
+// Digits beyond the first 11,600 only tell whether the text lies above a halfway point.
+INSTANTIATE_TEST_SUITE_P(
+    LongTexts, DecimalTextTest,
+    ::testing::Values(DecimalCase{"18446744073709551617" + std::string(12000, '0') + "1e-12001",
+                                  '.', "18446744073709551618"},
+                      DecimalCase{"18446744073709551617." + std::string(12000, '0'), '.',
+                                  "18446744073709551616"},
+                      DecimalCase{"-0." + std::string(12000, '0') + "1e12001", '.', "-1"},
+                      DecimalCase{std::string(12000, '9') + "e-7068", '.', "1e4932"},
+                      DecimalCase{std::string(12000, '9') + "e-7067", '.', std::nullopt}));
 
 // Fixed-point texts ------------------------------------------------------------------------------
 
 struct FixedCase {
-    long double value;
+    std::string value;  // its spelling
     int width;
     int decimals;
     std::string text;
 };
 
 void PrintTo(const FixedCase& c, std::ostream* out) {
-    *out << "%" << c.width << "." << c.decimals << "f of " << static_cast<double>(c.value);
+    *out << "%" << c.width << "." << c.decimals << "f of " << c.value;
 }
 
 class FixedTextTest : public ::testing::TestWithParam<FixedCase> {};
 
 TEST_P(FixedTextTest, Writes) {
     const FixedCase& c = GetParam();
-    EXPECT_EQ(FixedText(c.value, c.width, c.decimals, '.'), c.text);
+    EXPECT_EQ(FixedText(NearestTo(c.value), c.width, c.decimals, '.'), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     OneDecimal, FixedTextTest,
     ::testing::Values(
-        FixedCase{123.45L, 6, 1, " 123.5"}, FixedCase{0.35L, 6, 1, "   0.4"},
-        FixedCase{0.25, 6, 1, "   0.3"}, FixedCase{-0.25, 6, 1, "  -0.3"},
-        FixedCase{-0.04L, 6, 1, "   0.0"}, FixedCase{0, 6, 1, "   0.0"},
-        FixedCase{-0.0L, 6, 1, "   0.0"}, FixedCase{12345.67L, 6, 1, "12345.7"},
-        FixedCase{99.96L, 6, 1, " 100.0"}, FixedCase{350.5L, 6, 1, " 350.5"},
-        FixedCase{-0.05L, 6, 1, "  -0.1"}, FixedCase{1e-30L, 6, 1, "   0.0"},
-        FixedCase{-99999.96L, 6, 1, "-100000.0"},
+        FixedCase{"123.45", 6, 1, " 123.5"}, FixedCase{"0.35", 6, 1, "   0.4"},
+        FixedCase{"0.25", 6, 1, "   0.3"}, FixedCase{"-0.25", 6, 1, "  -0.3"},
+        FixedCase{"-0.04", 6, 1, "   0.0"}, FixedCase{"0", 6, 1, "   0.0"},
+        FixedCase{"-0.0", 6, 1, "   0.0"}, FixedCase{"12345.67", 6, 1, "12345.7"},
+        FixedCase{"99.96", 6, 1, " 100.0"}, FixedCase{"350.5", 6, 1, " 350.5"},
+        FixedCase{"-0.05", 6, 1, "  -0.1"}, FixedCase{"1e-30", 6, 1, "   0.0"},
+        FixedCase{"-99999.96", 6, 1, "-100000.0"},
         // Below 0.05 by several steps of the extended type, yet 18 digits make it 0.05.
-        FixedCase{0.04999999999999999998L, 6, 1, "   0.1"}));
+        FixedCase{"0.04999999999999999998", 6, 1, "   0.1"}));
 
 INSTANTIATE_TEST_SUITE_P(
     TwoDecimals, FixedTextTest,
-    ::testing::Values(FixedCase{30.125, 6, 2, " 30.13"}, FixedCase{10.004L, 6, 2, " 10.00"},
-                      FixedCase{0.004L, 6, 2, "  0.00"}, FixedCase{0.005L, 6, 2, "  0.01"},
-                      FixedCase{12.5, 5, 2, "12.50"}, FixedCase{9.5, 5, 2, " 9.50"},
-                      FixedCase{123.456L, 5, 2, "123.46"}, FixedCase{11.68L, 5, 2, "11.68"},
-                      FixedCase{9.995L, 5, 2, "10.00"}, FixedCase{-3.14159L, 5, 2, "-3.14"}));
+    ::testing::Values(FixedCase{"30.125", 6, 2, " 30.13"}, FixedCase{"10.004", 6, 2, " 10.00"},
+                      FixedCase{"0.004", 6, 2, "  0.00"}, FixedCase{"0.005", 6, 2, "  0.01"},
+                      FixedCase{"12.5", 5, 2, "12.50"}, FixedCase{"9.5", 5, 2, " 9.50"},
+                      FixedCase{"123.456", 5, 2, "123.46"}, FixedCase{"11.68", 5, 2, "11.68"},
+                      FixedCase{"9.995", 5, 2, "10.00"}, FixedCase{"-3.14159", 5, 2, "-3.14"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Large, FixedTextTest,
-    ::testing::Values(FixedCase{1e30L, 6, 1, "1" + std::string(30, '0') + ".0"},
-                      FixedCase{-1e20L, 5, 2, "-1" + std::string(20, '0') + ".00"},
-                      FixedCase{123456789012345678901.0L, 6, 1, "123456789012345679000.0"},
+    ::testing::Values(FixedCase{"1e30", 6, 1, "1" + std::string(30, '0') + ".0"},
+                      FixedCase{"-1e20", 5, 2, "-1" + std::string(20, '0') + ".00"},
+                      FixedCase{"123456789012345678901.0", 6, 1, "123456789012345679000.0"},
                       // Exact halves at the 18th significant digit go to the even digit.
-                      FixedCase{288230376151711744.5L, 6, 1, "288230376151711744.0"},
-                      FixedCase{288230376151711745.5L, 6, 1, "288230376151711746.0"}));
+                      FixedCase{"288230376151711744.5", 6, 1, "288230376151711744.0"},
+                      FixedCase{"288230376151711745.5", 6, 1, "288230376151711746.0"}));
 
-// However a text is read, its value is the extended value nearest to it, as from_chars finds it.
+// However a text is read, its value is the extended value nearest to it, as the library finds it.
 TEST(DecimalTextRoundingTest, GivesTheNearestExtendedValue) {
     for (const char* text :
          {"0.1", "0.35", "99.96", "10.004", "3.3333333333333333333", "12345678901234567.89",
           "9999999999999999999", "99999999999999999999", "18446744073709551617", "1e27", "1e28",
           "1e-27", "1e-28", "123456789e-30", "0.000000000000000000000000001234"}) {
-        long double nearest = 0;
-        std::from_chars(text, text + std::strlen(text), nearest);
-        EXPECT_EQ(ReadDecimalText(text, '.'), nearest) << text;
+        EXPECT_EQ(ReadDecimalText(text, '.'), NearestTo(text)) << text;
     }
 }
 
 TEST(FixedTextLargeTest, LargestExtendedValueKeepsAllItsDigits) {
-    const std::string text = FixedText(LDBL_MAX, 6, 1, '.');
+    const std::string text = FixedText(kLargest, 6, 1, '.');
     const std::string digits = "118973149535723177";
     EXPECT_EQ(text, digits + std::string(4933 - digits.size(), '0') + ".0");
     // Its 18 digits round up beyond the largest value, so the text does not read back: the
@@ -265,18 +278,12 @@ TEST(FixedTextLargeTest, LargestExtendedValueKeepsAllItsDigits) {
 }
 
 TEST(FixedTextSeparatorTest, WritesTheGivenSeparator) {
-    EXPECT_EQ(FixedText(12.5, 5, 2, ','), "12,50");
-    EXPECT_EQ(FixedText(-0.25, 6, 1, ','), "  -0,3");
+    EXPECT_EQ(FixedText(NearestTo("12.5"), 5, 2, ','), "12,50");
+    EXPECT_EQ(FixedText(NearestTo("-0.25"), 6, 1, ','), "  -0,3");
 }
 
 TEST(FixedTextSeparatorTest, ReadsBackWhatItWrites) {
-    EXPECT_EQ(ReadDecimalText(FixedText(99.96L, 6, 1, ','), ','), 100.0L);
-}
-
-TEST(FixedTextNonFiniteTest, RefusesInfinityAndNaN) {
-    EXPECT_THROW(FixedText(std::numeric_limits<long double>::infinity(), 6, 1, '.'), EInvalidOp);
-    EXPECT_THROW(FixedText(-std::numeric_limits<long double>::infinity(), 6, 1, '.'), EInvalidOp);
-    EXPECT_THROW(FixedText(std::numeric_limits<long double>::quiet_NaN(), 6, 1, '.'), EInvalidOp);
+    EXPECT_EQ(ReadDecimalText(FixedText(NearestTo("99.96"), 6, 1, ','), ','), Integer(100));
 }
 
 }  // namespace

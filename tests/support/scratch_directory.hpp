@@ -51,7 +51,7 @@ class ScratchDirectory {
 
     // Writes `bytes` into the file `name` and returns its path.
     std::string Write(const std::string& name, std::string_view bytes) const {
-        const std::string path = PathOf(name);
+        std::string path = PathOf(name);
         WriteBytes(path, bytes);
         return path;
     }

@@ -89,6 +89,19 @@ int32_t UnitPriceOf(const RecordCells& cells, float tax_factor) {
     });
 }
 
+// Hands each line of the converted log to `take`, in order, without its line end: the section
+// line, the count line and one record line for each row from 1 to LogCount (read once).
+template <typename Take>
+void ForEachConvertedLine(const FuelLogState& state, std::string_view weather,
+                          const LocaleValues& locale, Take take) {
+    take("[DirazData]");
+    const int32_t count = state.LogCount;
+    take("DataCount=" + std::to_string(count));
+    for (int record = 1; record <= count; ++record) {
+        take(RecordLine(state, record, weather, locale));
+    }
+}
+
 }  // namespace
 
 // Record lines are neither quoted nor escaped, so a text written as it is must not bring its own
@@ -173,13 +186,17 @@ std::string RecordLine(const FuelLogState& state, int record, std::string_view w
 void WriteConvertedLog(const std::string& path, const FuelLogState& state, std::string_view weather,
                        const LocaleValues& locale) {
     AtomicTextFileWriter file(path);
-    file.WriteLine("[DirazData]");
-    const int32_t count = state.LogCount;
-    file.WriteLine("DataCount=" + std::to_string(count));
-    for (int record = 1; record <= count; ++record) {
-        file.WriteLine(RecordLine(state, record, weather, locale));
-    }
+    ForEachConvertedLine(state, weather, locale,
+                         [&file](std::string_view line) { file.WriteLine(line); });
     file.Commit();
+}
+
+std::string ConvertedLogText(const FuelLogState& state, std::string_view weather,
+                             const LocaleValues& locale) {
+    std::string text;
+    ForEachConvertedLine(state, weather, locale,
+                         [&text](std::string_view line) { text.append(line).append("\r\n"); });
+    return text;
 }
 
 }  // namespace rozuduzod

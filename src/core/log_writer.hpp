@@ -45,6 +45,10 @@ RecordFields RecordFieldsOf(const FuelLogState& state, int record, std::string_v
 std::string RecordLine(const FuelLogState& state, int record, std::string_view weather,
                        const LocaleValues& locale);
 
+// The bytes WriteConvertedLog writes, for a program that saves them itself (the browser page).
+std::string ConvertedLogText(const FuelLogState& state, std::string_view weather,
+                             const LocaleValues& locale);
+
 // Writes rows 1..LogCount to `path`, all or nothing: on an error the file at `path` stays as it
 // was.
 void WriteConvertedLog(const std::string& path, const FuelLogState& state, std::string_view weather,

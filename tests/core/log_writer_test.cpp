@@ -87,6 +87,14 @@ TEST_F(WriterTest, WritesTheTwoRecordExample) {
                    "\r\n"));
 }
 
+// A program that saves the bytes itself (the browser page) gets what the file would hold.
+TEST_F(WriterTest, ConvertedLogTextIsWhatTheFileHolds) {
+    PutRows({Row{}, ExampleSecondRow()});
+    const std::string path = dir_.PathOf("Diraz00.dat");
+    WriteConvertedLog(path, state_, WeatherText("晴れ"), LocaleValues{});
+    EXPECT_EQ(ConvertedLogText(state_, WeatherText("晴れ"), LocaleValues{}), Contents(path));
+}
+
 TEST_F(WriterTest, EmptyTableGivesTheTwoHeadLines) {
     Put(state_, 1, Row{});  // a row beyond LogCount is not written
     const std::string path = dir_.Write("Diraz00.dat", "earlier contents\r\n");

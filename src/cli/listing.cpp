@@ -31,10 +31,27 @@ void ListingGrid::PrintRow(const std::array<std::string, kGridColumnCount>& cell
         if (column > 0) {
             line_ += '\t';
         }
-        AppendTerminalText(line_, cells[column]);
+        AppendCell(cells[column]);
     }
     line_ += '\n';
     out_.Write(line_);
+}
+
+void ListingGrid::AppendCell(const std::string& cell) {
+    if (IsPlainText(cell)) {
+        line_ += cell;
+        return;
+    }
+    // A hostile log could make every cell another text; the cache keeps a bounded number.
+    constexpr size_t kMostShown = 256;
+    auto shown = shown_.find(cell);
+    if (shown == shown_.end()) {
+        if (shown_.size() == kMostShown) {
+            shown_.clear();
+        }
+        shown = shown_.emplace(cell, TerminalText(cell)).first;
+    }
+    line_ += shown->second;
 }
 
 }  // namespace rozuduzod::cli

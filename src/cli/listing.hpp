@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 
 #include "cell_sink.hpp"
 #include "grid_header.hpp"
@@ -26,11 +27,15 @@ class ListingGrid final : public CellSink {
 
   private:
     void PrintRow(const std::array<std::string, kGridColumnCount>& cells);
+    // Appends a cell's text as the terminal shows it.
+    void AppendCell(const std::string& cell);
 
     StandardOutput& out_;
     int row_ = 0;  // the row in progress; 0 before the first
     std::array<std::string, kGridColumnCount> cells_;
     std::string line_;  // kept for the next row, so that a row does not allocate
+    // The gas names and fuel kinds come back in row after row: each is decoded once.
+    std::unordered_map<std::string, std::string> shown_;
 };
 
 }  // namespace rozuduzod::cli

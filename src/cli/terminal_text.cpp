@@ -38,28 +38,22 @@ void AppendVisible(std::string& out, char byte) {
 
 }  // namespace
 
-// Printable ASCII is the same bytes in Shift-JIS, in UTF-8 and on the terminal.
 bool IsPlainText(std::string_view text) {
     return std::ranges::all_of(
         text, [](char byte) { return byte >= 0x20 && byte < 0x7F && byte != '\\'; });
 }
 
 std::string TerminalText(std::string_view shift_jis) {
-    std::string out;
-    AppendTerminalText(out, shift_jis);
-    return out;
-}
-
-void AppendTerminalText(std::string& out, std::string_view shift_jis) {
     if (IsPlainText(shift_jis)) {
-        out.append(shift_jis);
-        return;
+        return std::string(shift_jis);
     }
     // Bytes of a multi-byte UTF-8 sequence are all 0x80 or above, so looking at single bytes
     // finds every control character.
+    std::string out;
     for (char byte : ShiftJisToUtf8(shift_jis)) {
         AppendVisible(out, byte);
     }
+    return out;
 }
 
 }  // namespace rozuduzod::cli

@@ -12,7 +12,8 @@ namespace rozuduzod::cli {
 // neither break a line in two nor send the terminal an escape sequence.
 std::string TerminalText(std::string_view shift_jis);
 
-// Appends TerminalText(shift_jis) to `out`.
-void AppendTerminalText(std::string& out, std::string_view shift_jis);
+// True for printable ASCII without a backslash: the same bytes in Shift-JIS, in UTF-8 and on the
+// terminal.
+bool IsPlainText(std::string_view text);
 
 }  // namespace rozuduzod::cli

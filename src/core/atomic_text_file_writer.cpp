@@ -18,6 +18,17 @@ void AtomicTextFileWriter::WriteLine(std::string_view line) {
     }
 }
 
+void AtomicTextFileWriter::Write(std::string_view lines) {
+    if (pending_.empty() && lines.size() >= kChunkSize) {
+        file_.Append(lines);
+        return;
+    }
+    pending_.append(lines);
+    if (pending_.size() >= kChunkSize) {
+        Flush();
+    }
+}
+
 void AtomicTextFileWriter::Commit() {
     Flush();
     file_.Commit();

@@ -17,6 +17,8 @@ class AtomicTextFileWriter {
 
     // Appends `line` and CR LF.
     void WriteLine(std::string_view line);
+    // Appends lines that carry their own CR LF, as they are.
+    void Write(std::string_view lines);
     // Writes out the rest and puts the file in the destination's place. Without it, the
     // destination stays as it was.
     void Commit();

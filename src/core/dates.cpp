@@ -13,6 +13,15 @@ namespace {
 
 constexpr std::array<int, 12> kMonthLengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
+// The days of a common year before each month.
+constexpr std::array<int, 12> kDaysBeforeMonth = [] {
+    std::array<int, 12> days{};
+    for (size_t month = 1; month < days.size(); ++month) {
+        days[month] = days[month - 1] + kMonthLengths[month - 1];
+    }
+    return days;
+}();
+
 bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 int MonthLength(int year, int month) {
@@ -43,11 +52,10 @@ bool IsValidDate(uint16_t year, uint16_t month, uint16_t day) {
 
 int32_t DayNumber(uint16_t year, uint16_t month, uint16_t day) {
     const int32_t years_before = year - 1;
-    int32_t days = 365 * years_before + years_before / 4 - years_before / 100 + years_before / 400;
-    for (int earlier_month = 1; earlier_month < month; ++earlier_month) {
-        days += MonthLength(year, earlier_month);
-    }
-    return days + day;
+    const int32_t days =
+        365 * years_before + years_before / 4 - years_before / 100 + years_before / 400;
+    const int leap_day = month > 2 && IsLeapYear(year) ? 1 : 0;
+    return days + kDaysBeforeMonth[static_cast<size_t>(month - 1)] + leap_day + day;
 }
 
 int WeekdayIndex(uint16_t year, uint16_t month, uint16_t day) {

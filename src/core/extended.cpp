@@ -29,7 +29,7 @@ constexpr std::array<uint64_t, 28> kPowersOfFive = [] {
     return powers;
 }();
 
-constexpr int64_t kLargestExactPowerOfTen = static_cast<int64_t>(kPowersOfFive.size()) - 1;
+static_assert(Extended::kLargestExactPowerOfTen == kPowersOfFive.size() - 1);
 
 // Up to 19 decimal digits always fit a 64-bit integer.
 constexpr size_t kExactDigitLimit = 19;
@@ -83,19 +83,6 @@ Extended RoundedQuotient(bool negative, uint64_t a, uint64_t b, int64_t power) {
     const bool half_or_more = (quotient & 1) != 0;
     return RoundedUp(negative, significand, power + 1,
                      half_or_more && (remainder != 0 || (significand & 1) != 0));
-}
-
-// digits x 10^power for |power| up to 27: the one rounded product or quotient of two exact
-// values is the nearest value itself.
-Extended ExactlyScaled(bool negative, uint64_t digits, int64_t power) {
-    if (power >= 0) {
-        return Rounded(negative, Wide{digits} * kPowersOfFive[static_cast<size_t>(power)], power);
-    }
-    const uint64_t five = kPowersOfFive[static_cast<size_t>(-power)];
-    const int digits_shift = std::countl_zero(digits);
-    const int five_shift = std::countl_zero(five);
-    return RoundedQuotient(negative, digits << digits_shift, five << five_shift,
-                           power - digits_shift + five_shift);
 }
 
 // The digits of a decimal number from its first to its last non-zero digit, across the
@@ -197,38 +184,6 @@ constexpr uint64_t kTenToThe18 = 10 * kTenToThe17;
 constexpr int32_t kExactDigitsMinExponent = -33;
 constexpr int32_t kExactDigitsMaxExponent = 59;
 
-// "00" to "99", to write two digits at a time.
-constexpr std::array<char, 200> kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (size_t pair = 0; pair < 100; ++pair) {
-        pairs[2 * pair] = static_cast<char>('0' + pair / 10);
-        pairs[2 * pair + 1] = static_cast<char>('0' + pair % 10);
-    }
-    return pairs;
-}();
-
-constexpr uint32_t kTenToThe9 = 1000000000;
-
-// `value`, below 10^9, as exactly nine digits from `out` on; 32-bit arithmetic is the cheap part.
-void WriteNineDigits(uint32_t value, char* out) {
-    for (int at = 7; at > 0; at -= 2) {
-        const size_t pair = value % 100;
-        value /= 100;
-        out[at] = kDigitPairs[2 * pair];
-        out[at + 1] = kDigitPairs[2 * pair + 1];
-    }
-    out[0] = static_cast<char>('0' + value);
-}
-
-SignificantDigits DigitsOf(uint64_t eighteen_digits, int32_t exponent) {
-    SignificantDigits significant;
-    WriteNineDigits(static_cast<uint32_t>(eighteen_digits / kTenToThe9), significant.digits.data());
-    WriteNineDigits(static_cast<uint32_t>(eighteen_digits % kTenToThe9),
-                    significant.digits.data() + 9);
-    significant.exponent = exponent;
-    return significant;
-}
-
 // Where most distances, volumes and economies lie, the 18 digits come from one exact integer
 // product: magnitude x 10^scale = significand x 5^scale x 2^(exponent - 63 + scale), with the
 // scale that leaves 18 or 19 integer digits; the bits or the digit dropped decide the rounding.
@@ -262,7 +217,7 @@ std::optional<SignificantDigits> EighteenDigitsExactly(Extended value) {
         integer = kTenToThe17;
         ++decimal_exponent;
     }
-    return DigitsOf(integer, decimal_exponent);
+    return SignificantDigits{integer, decimal_exponent};
 }
 
 // Other magnitudes: the library writes them, rounded to nearest with ties to even, as
@@ -272,8 +227,9 @@ SignificantDigits EighteenDigitsByLibrary(Extended value) {
         Extended::FromBinary(false, value.Significand(), int64_t{value.Exponent()} - 63),
         SignificantDigits::kCount);
     SignificantDigits significant;
-    significant.digits[0] = text[0];
-    std::copy_n(text.begin() + 2, SignificantDigits::kCount - 1, significant.digits.begin() + 1);
+    for (const char digit : text.substr(0, 1) + text.substr(2, SignificantDigits::kCount - 1)) {
+        significant.digits = significant.digits * 10 + static_cast<uint64_t>(digit - '0');
+    }
     const size_t exponent_at = text.find('e') + 1;
     const bool negative_exponent = text[exponent_at] == '-';
     int32_t exponent = 0;
@@ -349,9 +305,23 @@ std::optional<Extended> Extended::Nearest(const DecimalNumber& number) {
     const int64_t power = run.PowerOfLast();
     if (run.Count() <= kExactDigitLimit && power >= -kLargestExactPowerOfTen &&
         power <= kLargestExactPowerOfTen) {
-        return ExactlyScaled(number.negative, IntegerOf(run), power);
+        return ExactlyScaled(number.negative, IntegerOf(run), static_cast<int>(power));
     }
     return NearestByLibrary(number.negative, run);
+}
+
+Extended Extended::ExactlyScaled(bool negative, uint64_t integer, int power) {
+    if (integer == 0) {
+        return FromBinary(negative, 0, 0);
+    }
+    if (power >= 0) {
+        return Rounded(negative, Wide{integer} * kPowersOfFive[static_cast<size_t>(power)], power);
+    }
+    const uint64_t five = kPowersOfFive[static_cast<size_t>(-power)];
+    const int integer_shift = std::countl_zero(integer);
+    const int five_shift = std::countl_zero(five);
+    return RoundedQuotient(negative, integer << integer_shift, five << five_shift,
+                           int64_t{power} - integer_shift + five_shift);
 }
 
 // The faults are found by testing the operands; the quotient comes from exact integer
@@ -383,9 +353,7 @@ int32_t RoundToInt32(Extended value) {
 
 SignificantDigits EighteenDigitsOf(Extended value) {
     if (value.IsZero()) {
-        SignificantDigits zero;
-        zero.digits.fill('0');
-        return zero;
+        return SignificantDigits{};
     }
     if (std::optional<SignificantDigits> exact = EighteenDigitsExactly(value)) {
         return *exact;

@@ -20,10 +20,11 @@ struct DecimalNumber {
     int64_t exponent = 0;
 };
 
-// The 18 significant decimal digits of a magnitude: value = d.ddd... x 10^exponent.
+// The 18 significant decimal digits of a magnitude as one integer from 10^17 to 10^18 - 1 (0
+// for zero): value = digits x 10^(exponent - 17).
 struct SignificantDigits {
     static constexpr int kCount = 18;
-    std::array<char, kCount> digits{};
+    uint64_t digits = 0;
     int32_t exponent = 0;
 };
 
@@ -46,6 +47,11 @@ class Extended {
     // The value nearest to the number, ties to even; nothing beyond the range; zero, with the
     // number's sign, below it.
     static std::optional<Extended> Nearest(const DecimalNumber& number);
+
+    // (-1)^negative x integer x 10^power, rounded to nearest, ties to even, for |power| up to
+    // kLargestExactPowerOfTen: both factors are exact, so one rounding gives the nearest value.
+    static constexpr int kLargestExactPowerOfTen = 27;
+    static Extended ExactlyScaled(bool negative, uint64_t integer, int power);
 
     bool IsZero() const { return significand_ == 0; }
     // The sign, also of a zero.

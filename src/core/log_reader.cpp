@@ -14,7 +14,10 @@ namespace {
 class RecordFiller {
   public:
     RecordFiller(FuelLogState& state, CellSink& grid, const LocaleValues& locale)
-        : state_(state), grid_(grid), separator_(locale.decimal_separator) {}
+        : state_(state),
+          grid_(grid),
+          separator_(locale.decimal_separator),
+          separator_reads_back_(separator_ == '.' || separator_ == ',') {}
 
     // Starts the next record in the next row. The table has room for a fixed number of records;
     // one more stops the reading rather than being dropped unnoticed.
@@ -23,11 +26,18 @@ class RecordFiller {
             throw EConvertError(TooManyRecordsMessage());
         }
         const int row = ++state_.LogCount;
+        stored_distance_.reset();
+        stored_volume_.reset();
         // A record cut short by the end of the file or an error must not show, nor later save,
-        // texts left in its row by an earlier file.
+        // texts left in its row by an earlier file. The grid shows what the table holds, so an
+        // empty cell is empty in both.
+        static const std::string kEmpty;
         for (int column = 1; column <= kLinesPerRecord; ++column) {
-            state_.LogTable.At(column, row).clear();
-            grid_.SetCell(column, row, std::string());
+            std::string& cell = state_.LogTable.At(column, row);
+            if (!cell.empty()) {
+                cell.clear();
+                grid_.SetCell(column, row, kEmpty);
+            }
         }
         grid_.SetCell(0, row, std::to_string(row));
         grid_.SetRowCount(row + 1);
@@ -37,35 +47,50 @@ class RecordFiller {
     void Store(int position, std::string_view line) {
         const int row = state_.LogCount;
         std::string& cell = state_.LogTable.At(position, row);
-        cell =
-            AtSourceLine(SourceLogLine(row, position), [&] { return ValueText(position, line); });
+        AtSourceLine(SourceLogLine(row, position), [&] { SetValue(cell, position, line); });
         grid_.SetCell(position, row, cell);
     }
 
   private:
-    std::string ValueText(int position, std::string_view line) const {
+    void SetValue(std::string& cell, int position, std::string_view line) {
         switch (position) {
             case kDistance:
-                return FixedText(ReadDecimalText(line, separator_), 6, 1, separator_);
+                cell = FixedCell(line, 6, 1, stored_distance_);
+                return;
             case kFuelVolume:
-                return FixedText(ReadDecimalText(line, separator_), 6, 2, separator_);
+                cell = FixedCell(line, 6, 2, stored_volume_);
+                return;
             case kGasName:
-                return NameAt(state_.GasNames, ReadIntegerText(line));
+                cell = NameAt(state_.GasNames, ReadIntegerText(line));
+                return;
             case kFuelKind:
-                return NameAt(FuelKindNames(), ReadIntegerText(line));
+                cell = NameAt(FuelKindNames(), ReadIntegerText(line));
+                return;
             case kEconomy:
-                return EconomyText();
+                cell = EconomyText();
+                return;
             default:
-                return std::string(line);
+                cell.assign(line);
+                return;
         }
+    }
+
+    // The line's number as a fixed-point text; `stored` gets the value that text reads as, where
+    // it is found without reading the text again.
+    std::string FixedCell(std::string_view line, int width, int decimals,
+                          std::optional<Extended>& stored) {
+        const FixedPoint fixed = RoundToFixedPoint(ReadDecimalText(line, separator_), decimals);
+        stored = separator_reads_back_ ? ReadBackValue(fixed) : std::nullopt;
+        return FixedText(fixed, width, separator_);
     }
 
     // The name an index of the source log selects; an index the list does not have selects an
     // empty name.
     template <size_t N>
-    static std::string NameAt(const std::array<std::string, N>& names, int32_t index) {
+    static const std::string& NameAt(const std::array<std::string, N>& names, int32_t index) {
+        static const std::string kNoName;
         if (index < 1 || static_cast<size_t>(index) > N) {
-            return std::string();
+            return kNoName;
         }
         return names[static_cast<size_t>(index - 1)];
     }
@@ -75,21 +100,32 @@ class RecordFiller {
     // of the division lies with the volume where it is zero, else with the distance.
     std::string EconomyText() const {
         const int row = state_.LogCount;
-        const Extended distance = AtSourceLine(SourceLogLine(row, kDistance), [&] {
-            return ReadDecimalText(state_.LogTable.At(kDistance, row), separator_);
-        });
-        const Extended volume = AtSourceLine(SourceLogLine(row, kFuelVolume), [&] {
-            return ReadDecimalText(state_.LogTable.At(kFuelVolume, row), separator_);
-        });
+        const Extended distance = StoredValue(kDistance, stored_distance_);
+        const Extended volume = StoredValue(kFuelVolume, stored_volume_);
         const int at_fault = volume.IsZero() ? kFuelVolume : kDistance;
         return AtSourceLine(SourceLogLine(row, at_fault), [&] {
             return FixedText(DivideExtended(distance, volume), 5, 2, separator_);
         });
     }
 
+    // The stored text of `column` read as a number.
+    Extended StoredValue(int column, const std::optional<Extended>& known) const {
+        if (known) {
+            return *known;
+        }
+        const int row = state_.LogCount;
+        return AtSourceLine(SourceLogLine(row, column), [&] {
+            return ReadDecimalText(state_.LogTable.At(column, row), separator_);
+        });
+    }
+
     FuelLogState& state_;
     CellSink& grid_;
     char separator_;
+    // With '.' or ',' a stored fixed-point text reads as the value it was written from.
+    bool separator_reads_back_;
+    std::optional<Extended> stored_distance_;
+    std::optional<Extended> stored_volume_;
 };
 
 }  // namespace
@@ -113,7 +149,7 @@ void ReadSourceLogBytes(std::string_view bytes, FuelLogState& state, CellSink& g
             AtSourceLine(SourceLogLine(state.LogCount + 1, 1), [&] { filler.StartRecord(); });
         }
         filler.Store(position, lines.ReadLine());
-        position = position % kLinesPerRecord + 1;
+        position = position == kLinesPerRecord ? 1 : position + 1;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "log_writer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -17,9 +18,6 @@
 namespace rozuduzod {
 namespace {
 
-// Room enough for a record line of usual texts, so that building it allocates once.
-constexpr size_t kUsualLineLength = 128;
-
 // The consumption tax rose on 1 April 1997; unit prices are written without it.
 inline constexpr std::string_view kTaxChangeDateText = "1997/04/01";
 inline constexpr float kTaxFactorBeforeChange = 1.03f;
@@ -30,6 +28,13 @@ bool IsBytewiseLess(std::string_view a, std::string_view b) {
     return std::ranges::lexicographical_compare(
         a, b, {}, [](char byte) { return static_cast<unsigned char>(byte); },
         [](char byte) { return static_cast<unsigned char>(byte); });
+}
+
+// A tax factor in the extended type, exactly; the two are worked out once.
+Extended TaxFactorValue(float tax_factor) {
+    static const Extended kBefore = Extended::FromFloat(kTaxFactorBeforeChange);
+    static const Extended kFrom = Extended::FromFloat(kTaxFactorFromChange);
+    return tax_factor == kTaxFactorBeforeChange ? kBefore : kFrom;
 }
 
 float TaxFactorOf(std::string_view date_text) {
@@ -70,12 +75,52 @@ class RecordCells {
     char separator_;
 };
 
-// "YYYY/MM/DD" of the record's date cells, read as integers.
-std::string DateTextOf(const RecordCells& cells) {
+// Writes `value`, from 0 to 10^width - 1, as exactly `width` digits.
+void WriteDigits(char* out, int32_t value, int width) {
+    for (int at = width - 1; at >= 0; --at) {
+        out[at] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+}
+
+// The record number as the line's key, "001" to "999", then "000" for the 1000th: the last three
+// digits with zeros in front.
+std::string KeyOf(int record) {
+    if (record < 0) {
+        return PadNumber(record, 3, "0");
+    }
+    std::string key = "000";
+    WriteDigits(key.data(), record % 1000, 3);
+    return key;
+}
+
+// A record's date as its line carries it, "YYYY/MM/DD", and the date words taken from that text.
+struct RecordDate {
+    std::string text;
+    DateWords words;
+};
+
+// The date from the record's date cells, read as integers and written with zeros in front. Four
+// and two digits hold the usual year, month and day whole, so their words are the numbers read;
+// any other date is taken apart again from its text, as the weekday rules say.
+RecordDate DateOf(const RecordCells& cells) {
     const int32_t year = cells.Integer(kYear);
     const int32_t month = cells.Integer(kMonth);
     const int32_t day = cells.Integer(kDay);
-    return PadNumber(year, 4, "0") + "/" + PadNumber(month, 2, "0") + "/" + PadNumber(day, 2, "0");
+    RecordDate date;
+    if (year >= 0 && year <= 9999 && month >= 0 && month <= 99 && day >= 0 && day <= 99) {
+        date.text = "0000/00/00";
+        WriteDigits(date.text.data(), year, 4);
+        WriteDigits(date.text.data() + 5, month, 2);
+        WriteDigits(date.text.data() + 8, day, 2);
+        date.words = {static_cast<uint16_t>(year), static_cast<uint16_t>(month),
+                      static_cast<uint16_t>(day)};
+        return date;
+    }
+    date.text =
+        PadNumber(year, 4, "0") + "/" + PadNumber(month, 2, "0") + "/" + PadNumber(day, 2, "0");
+    date.words = SplitDateText(date.text);
+    return date;
 }
 
 // The price of a unit of fuel without consumption tax. A fault of the division lies with the
@@ -85,21 +130,33 @@ int32_t UnitPriceOf(const RecordCells& cells, float tax_factor) {
     const Extended volume = cells.Number(kFuelVolume);
     return AtSourceLine(cells.Line(volume.IsZero() ? kFuelVolume : kAmount), [&] {
         const Extended gross = DivideExtended(amount, volume);
-        return RoundToInt32(DivideExtended(gross, Extended::FromFloat(tax_factor)));
+        return RoundToInt32(DivideExtended(gross, TaxFactorValue(tax_factor)));
     });
 }
 
-// Hands each line of the converted log to `take`, in order, without its line end: the section
-// line, the count line and one record line for each row from 1 to LogCount (read once).
-template <typename Take>
-void ForEachConvertedLine(const FuelLogState& state, std::string_view weather,
-                          const LocaleValues& locale, Take take) {
-    take("[DirazData]");
-    const int32_t count = state.LogCount;
-    take("DataCount=" + std::to_string(count));
-    for (int record = 1; record <= count; ++record) {
-        take(RecordLine(state, record, weather, locale));
-    }
+// A record line's usual length, and the room a converted log of `count` records takes.
+constexpr size_t kUsualRecordLineLength = 96;
+size_t UsualLength(int32_t count) {
+    return 64 + static_cast<size_t>(std::max(count, 0)) * kUsualRecordLineLength;
+}
+
+// Appends record line k, without its line end: every field is followed by a comma, the last one
+// included; field 4, the time, is always empty, and field 7 too.
+void AppendRecordLine(std::string& out, const RecordFields& fields) {
+    char unit_price[16];
+    const std::string_view unit_price_text(
+        unit_price,
+        static_cast<size_t>(
+            std::to_chars(unit_price, unit_price + sizeof unit_price, fields.unit_price).ptr -
+            unit_price));
+    out.append(fields.key).append("=0,").append(fields.date_text) += ',';
+    out.append(fields.weekday).append(",  :  ,").append(fields.weather) += ',';
+    out.append(fields.distance).append(",,").append(fields.fuel_volume) += ',';
+    out.append(fields.economy) += ',';
+    out.append(fields.amount) += ',';
+    out.append(unit_price_text) += ',';
+    out.append(fields.fuel_kind) += ',';
+    out.append(fields.gas_name) += ',';
 }
 
 }  // namespace
@@ -107,9 +164,11 @@ void ForEachConvertedLine(const FuelLogState& state, std::string_view weather,
 // Record lines are neither quoted nor escaped, so a text written as it is must not bring its own
 // field or line separators.
 std::string_view FieldText(std::string_view text) {
-    if (std::ranges::any_of(
-            text, [](char byte) { return byte == ',' || byte == '\r' || byte == '\n'; })) {
-        throw EConvertError(FormatMessage(Sjis("'%s' にはｶﾝﾏや改行を含められません"), text));
+    for (const char byte : text) {
+        // One comparison lets the usual bytes through: the separators lie below '.'.
+        if (static_cast<unsigned char>(byte) < '.' && (byte == ',' || byte == '\r' || byte == '\n')) {
+            throw EConvertError(FormatMessage(Sjis("'%s' にはｶﾝﾏや改行を含められません"), text));
+        }
     }
     return text;
 }
@@ -126,10 +185,11 @@ RecordFields RecordFieldsOf(const FuelLogState& state, int record, std::string_v
                             const LocaleValues& locale) {
     const RecordCells cells(state.LogTable, record, locale.decimal_separator);
     RecordFields fields;
-    fields.key = PadNumber(record, 3, "0");
-    fields.date_text = DateTextOf(cells);
-    const float tax_factor = TaxFactorOf(fields.date_text);
-    fields.weekday = WeekdayText(SplitDateText(fields.date_text), locale);
+    fields.key = KeyOf(record);
+    RecordDate date = DateOf(cells);
+    const float tax_factor = TaxFactorOf(date.text);
+    fields.weekday = WeekdayText(date.words, locale);
+    fields.date_text = std::move(date.text);
     fields.weather = FieldText(weather);
     // Number texts hold a comma where the locale's decimal separator is one.
     fields.distance = cells.Field(kDistance, true);
@@ -145,58 +205,32 @@ RecordFields RecordFieldsOf(const FuelLogState& state, int record, std::string_v
 
 std::string RecordLine(const FuelLogState& state, int record, std::string_view weather,
                        const LocaleValues& locale) {
-    const RecordFields fields = RecordFieldsOf(state, record, weather, locale);
-    char unit_price[16];
-    const std::string_view unit_price_text(
-        unit_price,
-        static_cast<size_t>(
-            std::to_chars(unit_price, unit_price + sizeof unit_price, fields.unit_price).ptr -
-            unit_price));
-    // Every field is followed by a comma, the last one included; field 4, the time, is always
-    // empty, and field 7 too.
     std::string line;
-    line.reserve(kUsualLineLength);
-    for (const std::string_view part : {std::string_view(fields.key),
-                                        std::string_view("=0,"),
-                                        std::string_view(fields.date_text),
-                                        std::string_view(","),
-                                        std::string_view(fields.weekday),
-                                        std::string_view(",  :  ,"),
-                                        fields.weather,
-                                        std::string_view(","),
-                                        fields.distance,
-                                        std::string_view(",,"),
-                                        fields.fuel_volume,
-                                        std::string_view(","),
-                                        fields.economy,
-                                        std::string_view(","),
-                                        fields.amount,
-                                        std::string_view(","),
-                                        unit_price_text,
-                                        std::string_view(","),
-                                        fields.fuel_kind,
-                                        std::string_view(","),
-                                        fields.gas_name,
-                                        std::string_view(",")}) {
-        line.append(part);
-    }
+    line.reserve(kUsualRecordLineLength);
+    AppendRecordLine(line, RecordFieldsOf(state, record, weather, locale));
     return line;
-}
-
-void WriteConvertedLog(const std::string& path, const FuelLogState& state, std::string_view weather,
-                       const LocaleValues& locale) {
-    AtomicTextFileWriter file(path);
-    ForEachConvertedLine(state, weather, locale,
-                         [&file](std::string_view line) { file.WriteLine(line); });
-    file.Commit();
 }
 
 std::string ConvertedLogText(const FuelLogState& state, std::string_view weather,
                              const LocaleValues& locale) {
+    const int32_t count = state.LogCount;  // read once, before the first record
     std::string text;
-    ForEachConvertedLine(state, weather, locale,
-                         [&text](std::string_view line) { text.append(line).append("\r\n"); });
+    text.reserve(UsualLength(count));
+    text.append("[DirazData]\r\nDataCount=").append(std::to_string(count)).append("\r\n");
+    for (int record = 1; record <= count; ++record) {
+        AppendRecordLine(text, RecordFieldsOf(state, record, weather, locale));
+        text.append("\r\n");
+    }
     return text;
+}
+
+// The destination is checked and locked before the first record is converted, so that a file
+// that cannot be written is reported before any record's fault.
+void WriteConvertedLog(const std::string& path, const FuelLogState& state, std::string_view weather,
+                       const LocaleValues& locale) {
+    AtomicTextFileWriter file(path);
+    file.Write(ConvertedLogText(state, weather, locale));
+    file.Commit();
 }
 
 }  // namespace rozuduzod

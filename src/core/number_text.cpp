@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -154,48 +155,84 @@ std::optional<DecimalNumber> SplitDecimalText(std::string_view text, char decima
     return parts;
 }
 
-// The magnitude rounded to some decimals by the first dropped digit alone, as the digits of
-// magnitude x 10^decimals: up to 19 leading digits (none for zero), then zeros.
-class ScaledDigits {
-  public:
-    ScaledDigits(Extended value, size_t decimals) {
-        const SignificantDigits significant = EighteenDigitsOf(value);
-        const int64_t kept = int64_t{significant.exponent} + 1 + static_cast<int64_t>(decimals);
-        const auto count =
-            static_cast<size_t>(std::clamp<int64_t>(kept, 0, SignificantDigits::kCount));
-        // Place 0 takes a carry that adds a digit in front (99.96 gives 100.0).
-        buffer_[0] = '0';
-        std::copy_n(significant.digits.begin(), count, buffer_.begin() + 1);
-        if (std::cmp_less(kept, SignificantDigits::kCount) && kept >= 0 &&
-            significant.digits[count] >= '5') {
-            size_t at = count;
-            while (buffer_[at] == '9') {
-                buffer_[at--] = '0';
-            }
-            ++buffer_[at];
-        }
-        end_ = count + 1;
-        while (begin_ < end_ && buffer_[begin_] == '0') {
-            ++begin_;
-        }
-        if (begin_ < end_ && kept > SignificantDigits::kCount) {
-            trailing_zeros_ = static_cast<size_t>(kept) - SignificantDigits::kCount;
-        }
+// Up to nine decimal digits always fit a 32-bit integer.
+constexpr size_t kUsualIntegerDigits = 9;
+
+// Up to 19 decimal digits always fit a 64-bit integer.
+constexpr size_t kExactDigits = 19;
+
+// 10^0 .. 10^19, all within 64 bits.
+constexpr std::array<uint64_t, 20> kPowersOfTen = [] {
+    std::array<uint64_t, 20> powers{};
+    uint64_t power = 1;
+    for (uint64_t& entry : powers) {
+        entry = power;
+        power *= 10;
     }
+    return powers;
+}();
 
-    size_t Count() const { return end_ - begin_ + trailing_zeros_; }
-    char At(size_t index) const { return index < end_ - begin_ ? buffer_[begin_ + index] : '0'; }
+bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
 
-  private:
-    std::array<char, SignificantDigits::kCount + 1> buffer_{};
-    size_t begin_ = 0;
-    size_t end_ = 0;
-    size_t trailing_zeros_ = 0;
-};
+// The texts of the logs themselves ("350.5", " 30.00", "3000"): up to 19 digits, without an
+// exponent, read in one pass; nothing for every other text, which the general reading takes.
+std::optional<Extended> ReadUsualDecimalText(std::string_view text, char decimal_separator) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const auto skip_blanks = [&] {
+        while (at != end && *at == ' ') {
+            ++at;
+        }
+    };
+    // Takes a run of digits into `integer`; returns how many there were.
+    uint64_t integer = 0;
+    const auto take_digits = [&] {
+        const char* const first = at;
+        for (; at != end && IsDigit(*at); ++at) {
+            integer = integer * 10 + static_cast<uint64_t>(*at - '0');
+        }
+        return static_cast<size_t>(at - first);
+    };
+    skip_blanks();
+    const bool negative = at != end && *at == '-';
+    if (at != end && (*at == '-' || *at == '+')) {
+        ++at;
+    }
+    const size_t integer_digits = take_digits();
+    const bool separator = at != end && *at == decimal_separator;
+    const size_t fraction_digits = separator ? (++at, take_digits()) : 0;
+    skip_blanks();
+    if (at != end || (integer_digits == 0 && !separator) ||
+        integer_digits + fraction_digits > kExactDigits) {
+        return std::nullopt;
+    }
+    return Extended::ExactlyScaled(negative, integer, -static_cast<int>(fraction_digits));
+}
+
+// The integers of the logs themselves ("1998", "5", " 3"): up to nine decimal digits after
+// blanks, read in one pass; nothing for every other text, which the general reading takes.
+std::optional<int32_t> ReadUsualIntegerText(std::string_view text) {
+    size_t at = 0;
+    while (at < text.size() && text[at] == ' ') {
+        ++at;
+    }
+    const size_t first = at;
+    int32_t value = 0;
+    for (; at < text.size() && IsDigit(text[at]); ++at) {
+        value = value * 10 + (text[at] - '0');
+    }
+    if (at != text.size() || at == first || at - first > kUsualIntegerDigits) {
+        return std::nullopt;
+    }
+    return value;
+}
 
 }  // namespace
 
 std::optional<int32_t> TryReadIntegerText(std::string_view text) {
+    if (const std::optional<int32_t> usual = ReadUsualIntegerText(text)) {
+        return usual;
+    }
     TextCursor cursor(text);
     cursor.SkipBlanks();
     std::optional<int32_t> value;
@@ -210,6 +247,9 @@ std::optional<int32_t> TryReadIntegerText(std::string_view text) {
 }
 
 int32_t ReadIntegerText(std::string_view text) {
+    if (const std::optional<int32_t> usual = ReadUsualIntegerText(text)) {
+        return *usual;
+    }
     const std::optional<int32_t> value = TryReadIntegerText(text);
     if (!value) {
         throw EConvertError(FormatMessage(Sjis("'%s' は整数ではありません"), text));
@@ -218,6 +258,9 @@ int32_t ReadIntegerText(std::string_view text) {
 }
 
 Extended ReadDecimalText(std::string_view text, char decimal_separator) {
+    if (const std::optional<Extended> usual = ReadUsualDecimalText(text, decimal_separator)) {
+        return *usual;
+    }
     const std::optional<DecimalNumber> parts = SplitDecimalText(text, decimal_separator);
     const std::optional<Extended> value = parts ? Extended::Nearest(*parts) : std::nullopt;
     if (!value) {
@@ -226,27 +269,70 @@ Extended ReadDecimalText(std::string_view text, char decimal_separator) {
     return *value;
 }
 
-std::string FixedText(Extended value, int width, int decimals, char decimal_separator) {
-    const size_t fraction_length = static_cast<size_t>(std::max(decimals, 0));
-    const ScaledDigits scaled(value, fraction_length);
-    const bool negative = value.IsNegative() && scaled.Count() > 0;
+FixedPoint RoundToFixedPoint(Extended value, int decimals) {
+    FixedPoint fixed;
+    fixed.decimals = std::max(decimals, 0);
+    const SignificantDigits significant = EighteenDigitsOf(value);
+    // The value is digits x 10^(exponent - 17); scaled, the digits move by `shift` places.
+    const int64_t shift = int64_t{significant.exponent} - (SignificantDigits::kCount - 1) +
+                          int64_t{fixed.decimals};
+    fixed.digits = significant.digits;
+    if (shift >= 0) {
+        fixed.zeros = static_cast<size_t>(shift);
+    } else if (shift < -SignificantDigits::kCount) {
+        fixed.digits = 0;
+    } else {
+        const uint64_t unit = kPowersOfTen[static_cast<size_t>(-shift)];
+        const bool up = fixed.digits % unit >= unit / 2;  // the first dropped digit is 5 or more
+        fixed.digits = fixed.digits / unit + (up ? 1 : 0);
+    }
+    if (fixed.digits == 0) {
+        fixed.zeros = 0;
+    }
+    fixed.negative = value.IsNegative() && fixed.digits != 0;
+    return fixed;
+}
+
+std::string FixedText(const FixedPoint& fixed, int width, char decimal_separator) {
+    char digits[24];
+    const size_t count =
+        fixed.digits == 0
+            ? 0
+            : static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, fixed.digits).ptr -
+                                  digits);
+    const auto fraction_length = static_cast<size_t>(fixed.decimals);
     // A magnitude below 1 still has its integer digit: "0.3".
-    const size_t digit_count = std::max(scaled.Count(), fraction_length + 1);
-    const size_t length = (negative ? 1 : 0) + digit_count + (fraction_length > 0 ? 1 : 0);
+    const size_t digit_count = std::max(count + fixed.zeros, fraction_length + 1);
+    const size_t zeros_in_front = digit_count - count - fixed.zeros;
+    const size_t integer_count = digit_count - fraction_length;
+    const size_t length = (fixed.negative ? 1 : 0) + digit_count + (fraction_length > 0 ? 1 : 0);
     const size_t padding = std::cmp_less(length, width) ? static_cast<size_t>(width) - length : 0;
+    // Laid out as it is written: blanks, the sign, zeros in front, the digits, zeros behind,
+    // with the separator before the last `decimals` places.
     std::string text(padding + length, ' ');
-    auto out = text.begin() + static_cast<std::ptrdiff_t>(padding);
-    if (negative) {
+    char* out = text.data() + padding;
+    if (fixed.negative) {
         *out++ = '-';
     }
-    const size_t zeros_in_front = digit_count - scaled.Count();
     for (size_t at = 0; at < digit_count; ++at) {
-        if (at + fraction_length == digit_count) {
+        if (at == integer_count) {
             *out++ = decimal_separator;
         }
-        *out++ = at < zeros_in_front ? '0' : scaled.At(at - zeros_in_front);
+        const size_t in_digits = at - zeros_in_front;
+        *out++ = at >= zeros_in_front && in_digits < count ? digits[in_digits] : '0';
     }
     return text;
+}
+
+std::string FixedText(Extended value, int width, int decimals, char decimal_separator) {
+    return FixedText(RoundToFixedPoint(value, decimals), width, decimal_separator);
+}
+
+std::optional<Extended> ReadBackValue(const FixedPoint& fixed) {
+    if (fixed.zeros != 0 || fixed.decimals > Extended::kLargestExactPowerOfTen) {
+        return std::nullopt;
+    }
+    return Extended::ExactlyScaled(fixed.negative, fixed.digits, -fixed.decimals);
 }
 
 }  // namespace rozuduzod

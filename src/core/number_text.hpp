@@ -22,7 +22,26 @@ int32_t ReadIntegerText(std::string_view text);
 // ends the text. A refused text raises EConvertError "'text' は浮動小数点数ではありません".
 Extended ReadDecimalText(std::string_view text, char decimal_separator);
 
+// A value rounded to some decimals as fixed-point texts are written: its 18 significant digits,
+// then rounded by the first dropped digit alone. |value| x 10^decimals is `digits` followed by
+// `zeros` zeros; a value that rounds to zero has no sign.
+struct FixedPoint {
+    bool negative = false;
+    uint64_t digits = 0;
+    size_t zeros = 0;
+    int decimals = 0;
+};
+
+FixedPoint RoundToFixedPoint(Extended value, int decimals);
+
+// The text of a rounded value, right-aligned to `width` bytes and never cut.
+std::string FixedText(const FixedPoint& fixed, int width, char decimal_separator);
+
 // `value` with `decimals` decimals, right-aligned to `width` bytes and never cut ("%6.1f").
 std::string FixedText(Extended value, int width, int decimals, char decimal_separator);
+
+// The value that the text of a rounded value reads as with a decimal separator of '.' or ',',
+// found without the text; nothing for a value too long for that, whose text must be read.
+std::optional<Extended> ReadBackValue(const FixedPoint& fixed);
 
 }  // namespace rozuduzod

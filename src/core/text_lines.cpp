@@ -12,13 +12,23 @@ constexpr char kEndOfData = '\x1A';
 TextLines::TextLines(std::string_view bytes) : rest_(bytes.substr(0, bytes.find(kEndOfData))) {}
 
 std::string_view TextLines::ReadLine() {
-    const size_t end = rest_.find(kCarriageReturn);
-    const std::string_view line = rest_.substr(0, end);
-    rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
-    if (end != std::string_view::npos && rest_.starts_with(kLineFeed)) {
-        rest_.remove_prefix(1);
+    const char* const begin = rest_.data();
+    const char* const end = begin + rest_.size();
+    // The lines of a log are short: looking at their bytes one by one costs less than a call to
+    // the library's search.
+    const char* line_end = begin;
+    while (line_end != end && *line_end != kCarriageReturn) {
+        ++line_end;
     }
-    return line;
+    const char* next = line_end;
+    if (next != end) {
+        ++next;
+        if (next != end && *next == kLineFeed) {
+            ++next;
+        }
+    }
+    rest_ = std::string_view(next, static_cast<size_t>(end - next));
+    return std::string_view(begin, static_cast<size_t>(line_end - begin));
 }
 
 }  // namespace rozuduzod

@@ -56,8 +56,6 @@ char UpperAsciiByte(char byte) {
     return (byte >= 'a' && byte <= 'z') ? static_cast<char>(byte - 0x20) : byte;
 }
 
-bool IsTrimmedByte(char byte) { return static_cast<unsigned char>(byte) <= 0x20; }
-
 bool IsAscii(std::string_view text) {
     return std::ranges::none_of(text,
                                 [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
@@ -121,14 +119,5 @@ std::string HalfWidthUpper(std::string_view s) {
     return result;
 }
 
-std::string_view TrimText(std::string_view s) {
-    while (!s.empty() && IsTrimmedByte(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && IsTrimmedByte(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
 
 }  // namespace rozuduzod

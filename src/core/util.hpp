@@ -22,6 +22,15 @@ int32_t TextToIntDef(std::string_view s, int32_t default_value);
 std::string HalfWidthUpper(std::string_view s);
 
 // `s` without its leading and trailing bytes 0x00 to 0x20.
-std::string_view TrimText(std::string_view s);
+inline std::string_view TrimText(std::string_view s) {
+    const auto trimmed = [](char byte) { return static_cast<unsigned char>(byte) <= 0x20; };
+    while (!s.empty() && trimmed(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && trimmed(s.back())) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
 
 }  // namespace rozuduzod

@@ -257,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Eighteen significant digits ------------------------------------------------------------------
 
 std::string DigitsText(const SignificantDigits& significant) {
-    return std::string(significant.digits.begin(), significant.digits.end()) + "e" +
+    const std::string digits = std::to_string(significant.digits);
+    return std::string(SignificantDigits::kCount - digits.size(), '0') + digits + "e" +
            std::to_string(significant.exponent);
 }
 

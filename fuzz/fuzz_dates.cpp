@@ -72,7 +72,7 @@ void CheckWrittenDateSplitsBack(DateWords words) {
 
 void CheckWeekday(DateWords words) {
     const auto& locale = TestLocale();
-    const std::string weekday = rozuduzod::WeekdayText(words, locale);
+    const std::string weekday(rozuduzod::WeekdayText(words, locale));
     const bool valid = rozuduzod::IsValidDate(words.year, words.month, words.day);
     const std::chrono::year_month_day date{std::chrono::year(words.year),
                                            std::chrono::month(words.month),

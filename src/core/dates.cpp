@@ -14,13 +14,14 @@ namespace {
 constexpr std::array<int, 12> kMonthLengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 // The days of a common year before each month.
-constexpr std::array<int, 12> kDaysBeforeMonth = [] {
+constexpr std::array<int, 12> DaysBeforeEachMonth() {
     std::array<int, 12> days{};
-    for (size_t month = 1; month < days.size(); ++month) {
-        days[month] = days[month - 1] + kMonthLengths[month - 1];
+    for (size_t index = 1; index != days.size(); ++index) {
+        days[index] = days[index - 1] + kMonthLengths[index - 1];
     }
     return days;
-}();
+}
+constexpr std::array<int, 12> kDaysBeforeMonth = DaysBeforeEachMonth();
 
 bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
@@ -78,12 +79,12 @@ DateWords SplitDateText(std::string_view text) {
             .day = DateWord(rest.substr(second_slash + 1), 2)};
 }
 
-std::string WeekdayText(DateWords words, const LocaleValues& locale) {
+std::string_view WeekdayText(DateWords words, const LocaleValues& locale) {
     try {
         const int index = WeekdayIndexOfDay(EncodeDate(words.year, words.month, words.day));
         return locale.abbreviated_day_names[static_cast<std::size_t>(index - 1)];
     } catch (const EConvertError&) {
-        return std::string(kUnknownWeekdayText);
+        return kUnknownWeekdayText;
     }
 }
 

@@ -34,7 +34,8 @@ DateWords SplitDateText(std::string_view text);
 // The weekday written for a date that does not exist: "？", in Shift-JIS.
 inline constexpr std::string_view kUnknownWeekdayText = "\x81\x48";
 
-// The locale's abbreviated weekday name of the date, or "？" when it is not a valid date.
-std::string WeekdayText(DateWords words, const LocaleValues& locale);
+// The locale's abbreviated weekday name of the date, or "？" when it is not a valid date; the text
+// lives as long as `locale`.
+std::string_view WeekdayText(DateWords words, const LocaleValues& locale);
 
 }  // namespace rozuduzod

@@ -26,35 +26,6 @@ std::string NoteText(std::string_view utf8_pattern, std::string_view quoted) {
     return DisplayText(Sjis("注意: ") + FormatMessage(Sjis(utf8_pattern), quoted));
 }
 
-// A record of the source log: the bytes of its lines, and the lines (up to nine).
-struct RecordLines {
-    std::string_view bytes;
-    std::array<std::string_view, kLinesPerRecord> lines;
-    size_t count = 0;
-};
-
-// The records of a source log's bytes, one after the other.
-class SourceLogRecords {
-  public:
-    explicit SourceLogRecords(std::string_view bytes) : lines_(bytes) {}
-
-    bool AtEnd() const { return lines_.AtEnd(); }
-
-    const RecordLines& Next() {
-        const std::string_view start = lines_.Rest();
-        for (record_.count = 0; record_.count < kLinesPerRecord && !lines_.AtEnd();
-             ++record_.count) {
-            record_.lines[record_.count] = lines_.ReadLine();
-        }
-        record_.bytes = start.substr(0, start.size() - lines_.Rest().size());
-        return record_;
-    }
-
-  private:
-    TextLines lines_;
-    RecordLines record_;
-};
-
 // Checks one record at a time in the first row of a table of its own, as the reader and the
 // writer would take it in its own row.
 class RecordChecker {
@@ -69,7 +40,7 @@ class RecordChecker {
     const std::vector<Finding>& Check(const RecordLines& lines, int record) {
         findings_.clear();
         record_ = record;
-        if (Open(lines.bytes)) {
+        if (Open(lines)) {
             NoteIndices(lines);
             if (Save()) {
                 NoteMissingNinthLine(lines);
@@ -93,10 +64,11 @@ class RecordChecker {
         findings_.push_back({Finding::Kind::kNote, LineInLog(line_in_record), std::move(message)});
     }
 
-    bool Open(std::string_view bytes) {
+    bool Open(const RecordLines& lines) {
         NoCellSink nothing_shown;
         try {
-            ReadSourceLogBytes(bytes, *state_, nothing_shown, locale_);
+            state_->LogCount = 0;
+            ReadSourceRecord(lines, *state_, nothing_shown, locale_);
             return true;
         } catch (const Exception& error) {
             AddFault(error);

@@ -1,5 +1,7 @@
 #include "log_reader.hpp"
 
+#include <charconv>
+
 #include "errors.hpp"
 #include "extended.hpp"
 #include "number_text.hpp"
@@ -39,7 +41,12 @@ class RecordFiller {
                 grid_.SetCell(column, row, kEmpty);
             }
         }
-        grid_.SetCell(0, row, std::to_string(row));
+        // Column 0 shows the record's number, in a text kept from record to record.
+        record_number_.resize(kNumberRoom);
+        record_number_.resize(static_cast<size_t>(
+            std::to_chars(record_number_.data(), record_number_.data() + kNumberRoom, row).ptr -
+            record_number_.data()));
+        grid_.SetCell(0, row, record_number_);
         grid_.SetRowCount(row + 1);
     }
 
@@ -126,7 +133,51 @@ class RecordFiller {
     bool separator_reads_back_;
     std::optional<Extended> stored_distance_;
     std::optional<Extended> stored_volume_;
+    static constexpr size_t kNumberRoom = 12;
+    std::string record_number_;
 };
+
+// Where the reader takes its lines from: a whole source log, or one record's lines at hand.
+class LineSource {
+  public:
+    virtual ~LineSource() = default;
+    virtual bool AtEnd() const = 0;
+    virtual std::string_view ReadLine() = 0;
+};
+
+class FileLineSource final : public LineSource {
+  public:
+    explicit FileLineSource(std::string_view bytes) : lines_(bytes) {}
+    bool AtEnd() const override { return lines_.AtEnd(); }
+    std::string_view ReadLine() override { return lines_.ReadLine(); }
+
+  private:
+    TextLines lines_;
+};
+
+class RecordLineSource final : public LineSource {
+  public:
+    explicit RecordLineSource(const RecordLines& record) : record_(record) {}
+    bool AtEnd() const override { return next_ == record_.count; }
+    std::string_view ReadLine() override { return record_.lines[next_++]; }
+
+  private:
+    const RecordLines& record_;
+    size_t next_ = 0;
+};
+
+// Reads the lines, nine to a record, into the rows from LogCount + 1 on.
+void ReadLines(LineSource& lines, FuelLogState& state, CellSink& grid, const LocaleValues& locale) {
+    RecordFiller filler(state, grid, locale);
+    int position = 1;
+    while (!lines.AtEnd()) {
+        if (position == 1) {
+            AtSourceLine(SourceLogLine(state.LogCount + 1, 1), [&] { filler.StartRecord(); });
+        }
+        filler.Store(position, lines.ReadLine());
+        position = position == kLinesPerRecord ? 1 : position + 1;
+    }
+}
 
 }  // namespace
 
@@ -138,19 +189,26 @@ void ReadSourceLog(const std::string& path, FuelLogState& state, CellSink& grid,
     ReadSourceLogBytes(platform::ReadFileSnapshot(path), state, grid, locale);
 }
 
+SourceLogRecords::SourceLogRecords(std::string_view bytes) : lines_(bytes) {}
+
+const RecordLines& SourceLogRecords::Next() {
+    for (record_.count = 0; record_.count < kLinesPerRecord && !lines_.AtEnd(); ++record_.count) {
+        record_.lines[record_.count] = lines_.ReadLine();
+    }
+    return record_;
+}
+
+void ReadSourceRecord(const RecordLines& record, FuelLogState& state, CellSink& grid,
+                      const LocaleValues& locale) {
+    RecordLineSource lines(record);
+    ReadLines(lines, state, grid, locale);
+}
+
 void ReadSourceLogBytes(std::string_view bytes, FuelLogState& state, CellSink& grid,
                         const LocaleValues& locale) {
     state.LogCount = 0;
-    TextLines lines(bytes);
-    RecordFiller filler(state, grid, locale);
-    int position = 1;
-    while (!lines.AtEnd()) {
-        if (position == 1) {
-            AtSourceLine(SourceLogLine(state.LogCount + 1, 1), [&] { filler.StartRecord(); });
-        }
-        filler.Store(position, lines.ReadLine());
-        position = position == kLinesPerRecord ? 1 : position + 1;
-    }
+    FileLineSource lines(bytes);
+    ReadLines(lines, state, grid, locale);
 }
 
 }  // namespace rozuduzod

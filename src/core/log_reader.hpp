@@ -1,12 +1,14 @@
 #pragma once
 // Reads a source log (nine lines a fill-up) into the fuel log table.
 
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "cell_sink.hpp"
 #include "fuel_log.hpp"
 #include "locale_values.hpp"
+#include "text_lines.hpp"
 
 namespace rozuduzod {
 
@@ -24,5 +26,29 @@ void ReadSourceLog(const std::string& path, FuelLogState& state, CellSink& grid,
 // As ReadSourceLog, from a source log's bytes already at hand.
 void ReadSourceLogBytes(std::string_view bytes, FuelLogState& state, CellSink& grid,
                         const LocaleValues& locale);
+
+// The lines of one record of a source log: nine, or fewer for a last record cut short.
+struct RecordLines {
+    std::array<std::string_view, kLinesPerRecord> lines;
+    size_t count = 0;
+};
+
+// The records of a source log's bytes, one after the other.
+class SourceLogRecords {
+  public:
+    explicit SourceLogRecords(std::string_view bytes);
+
+    bool AtEnd() const { return lines_.AtEnd(); }
+    // The next record's lines, valid until the next call.
+    const RecordLines& Next();
+
+  private:
+    TextLines lines_;
+    RecordLines record_;
+};
+
+// Reads one record into the next row (LogCount + 1), as ReadSourceLog reads each record.
+void ReadSourceRecord(const RecordLines& record, FuelLogState& state, CellSink& grid,
+                      const LocaleValues& locale);
 
 }  // namespace rozuduzod

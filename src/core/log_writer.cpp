@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -75,11 +76,27 @@ class RecordCells {
     char separator_;
 };
 
+// "00" to "99", for writing two digits at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (size_t pair = 0; pair < 100; ++pair) {
+        pairs[2 * pair] = static_cast<char>('0' + pair / 10);
+        pairs[2 * pair + 1] = static_cast<char>('0' + pair % 10);
+    }
+    return pairs;
+}();
+
 // Writes `value`, from 0 to 10^width - 1, as exactly `width` digits.
 void WriteDigits(char* out, int32_t value, int width) {
-    for (int at = width - 1; at >= 0; --at) {
-        out[at] = static_cast<char>('0' + value % 10);
-        value /= 10;
+    int at = width;
+    for (; at >= 2; at -= 2) {
+        const auto pair = static_cast<size_t>(value % 100);
+        value /= 100;
+        out[at - 2] = kDigitPairs[2 * pair];
+        out[at - 1] = kDigitPairs[2 * pair + 1];
+    }
+    if (at == 1) {
+        out[0] = static_cast<char>('0' + value % 10);
     }
 }
 
@@ -141,7 +158,8 @@ size_t UsualLength(int32_t count) {
 }
 
 // Appends record line k, without its line end: every field is followed by a comma, the last one
-// included; field 4, the time, is always empty, and field 7 too.
+// included; field 4, the time, is always empty, and field 7 too. The line's length is known
+// before it is written, so the bytes go straight to their place.
 void AppendRecordLine(std::string& out, const RecordFields& fields) {
     char unit_price[16];
     const std::string_view unit_price_text(
@@ -149,14 +167,38 @@ void AppendRecordLine(std::string& out, const RecordFields& fields) {
         static_cast<size_t>(
             std::to_chars(unit_price, unit_price + sizeof unit_price, fields.unit_price).ptr -
             unit_price));
-    out.append(fields.key).append("=0,").append(fields.date_text) += ',';
-    out.append(fields.weekday).append(",  :  ,").append(fields.weather) += ',';
-    out.append(fields.distance).append(",,").append(fields.fuel_volume) += ',';
-    out.append(fields.economy) += ',';
-    out.append(fields.amount) += ',';
-    out.append(unit_price_text) += ',';
-    out.append(fields.fuel_kind) += ',';
-    out.append(fields.gas_name) += ',';
+    const std::array<std::string_view, 11> texts = {
+        fields.key,      fields.date_text,   fields.weekday, fields.weather,
+        fields.distance, fields.fuel_volume, fields.economy, fields.amount,
+        unit_price_text, fields.fuel_kind,   fields.gas_name};
+    // The bytes between and after the texts: "=0," "," ",  :  ," "," ",," and six ",".
+    constexpr size_t kSeparatorBytes = 20;
+    size_t length = kSeparatorBytes;
+    for (const std::string_view text : texts) {
+        length += text.size();
+    }
+    const size_t start = out.size();
+    out.resize(start + length);
+    char* at = out.data() + start;
+    const auto put = [&at](std::string_view bytes) {
+        std::memcpy(at, bytes.data(), bytes.size());
+        at += bytes.size();
+    };
+    put(fields.key);
+    put("=0,");
+    put(fields.date_text);
+    *at++ = ',';
+    put(fields.weekday);
+    put(",  :  ,");
+    put(fields.weather);
+    *at++ = ',';
+    put(fields.distance);
+    put(",,");
+    for (const std::string_view text : {fields.fuel_volume, fields.economy, fields.amount,
+                                        unit_price_text, fields.fuel_kind, fields.gas_name}) {
+        put(text);
+        *at++ = ',';
+    }
 }
 
 }  // namespace
@@ -166,7 +208,8 @@ void AppendRecordLine(std::string& out, const RecordFields& fields) {
 std::string_view FieldText(std::string_view text) {
     for (const char byte : text) {
         // One comparison lets the usual bytes through: the separators lie below '.'.
-        if (static_cast<unsigned char>(byte) < '.' && (byte == ',' || byte == '\r' || byte == '\n')) {
+        if (static_cast<unsigned char>(byte) < '.' &&
+            (byte == ',' || byte == '\r' || byte == '\n')) {
             throw EConvertError(FormatMessage(Sjis("'%s' にはｶﾝﾏや改行を含められません"), text));
         }
     }

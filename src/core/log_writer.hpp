@@ -23,9 +23,9 @@ std::string_view FieldText(std::string_view text);
 // The fields of record line k (1-based) of the converted log, each as it is written; the texts
 // taken as they are stay views into the table and the weather.
 struct RecordFields {
-    std::string key;        // "001" to "999", then "000"
-    std::string date_text;  // "YYYY/MM/DD"
-    std::string weekday;    // the locale's name, or "？" for a date that does not exist
+    std::string key;           // "001" to "999", then "000"
+    std::string date_text;     // "YYYY/MM/DD"
+    std::string_view weekday;  // the locale's name, or "？" for a date that does not exist
     std::string_view weather;
     std::string_view distance;
     std::string_view fuel_volume;

@@ -227,6 +227,17 @@ std::optional<int32_t> ReadUsualIntegerText(std::string_view text) {
     return value;
 }
 
+// The readings of the other texts, kept apart so that the usual ones pay nothing for them.
+[[gnu::noinline]] int32_t ReadAnyIntegerText(std::string_view text);
+[[gnu::noinline]] Extended ReadAnyDecimalText(std::string_view text, char decimal_separator) {
+    const std::optional<DecimalNumber> parts = SplitDecimalText(text, decimal_separator);
+    const std::optional<Extended> value = parts ? Extended::Nearest(*parts) : std::nullopt;
+    if (!value) {
+        throw EConvertError(FormatMessage(Sjis("'%s' は浮動小数点数ではありません"), text));
+    }
+    return *value;
+}
+
 }  // namespace
 
 std::optional<int32_t> TryReadIntegerText(std::string_view text) {
@@ -246,10 +257,9 @@ std::optional<int32_t> TryReadIntegerText(std::string_view text) {
     return cursor.AtEnd() ? value : std::nullopt;
 }
 
-int32_t ReadIntegerText(std::string_view text) {
-    if (const std::optional<int32_t> usual = ReadUsualIntegerText(text)) {
-        return *usual;
-    }
+namespace {
+
+int32_t ReadAnyIntegerText(std::string_view text) {
     const std::optional<int32_t> value = TryReadIntegerText(text);
     if (!value) {
         throw EConvertError(FormatMessage(Sjis("'%s' は整数ではありません"), text));
@@ -257,16 +267,20 @@ int32_t ReadIntegerText(std::string_view text) {
     return *value;
 }
 
+}  // namespace
+
+int32_t ReadIntegerText(std::string_view text) {
+    if (const std::optional<int32_t> usual = ReadUsualIntegerText(text)) {
+        return *usual;
+    }
+    return ReadAnyIntegerText(text);
+}
+
 Extended ReadDecimalText(std::string_view text, char decimal_separator) {
     if (const std::optional<Extended> usual = ReadUsualDecimalText(text, decimal_separator)) {
         return *usual;
     }
-    const std::optional<DecimalNumber> parts = SplitDecimalText(text, decimal_separator);
-    const std::optional<Extended> value = parts ? Extended::Nearest(*parts) : std::nullopt;
-    if (!value) {
-        throw EConvertError(FormatMessage(Sjis("'%s' は浮動小数点数ではありません"), text));
-    }
-    return *value;
+    return ReadAnyDecimalText(text, decimal_separator);
 }
 
 FixedPoint RoundToFixedPoint(Extended value, int decimals) {
@@ -274,8 +288,8 @@ FixedPoint RoundToFixedPoint(Extended value, int decimals) {
     fixed.decimals = std::max(decimals, 0);
     const SignificantDigits significant = EighteenDigitsOf(value);
     // The value is digits x 10^(exponent - 17); scaled, the digits move by `shift` places.
-    const int64_t shift = int64_t{significant.exponent} - (SignificantDigits::kCount - 1) +
-                          int64_t{fixed.decimals};
+    const int64_t shift =
+        int64_t{significant.exponent} - (SignificantDigits::kCount - 1) + int64_t{fixed.decimals};
     fixed.digits = significant.digits;
     if (shift >= 0) {
         fixed.zeros = static_cast<size_t>(shift);
@@ -314,12 +328,21 @@ std::string FixedText(const FixedPoint& fixed, int width, char decimal_separator
     if (fixed.negative) {
         *out++ = '-';
     }
-    for (size_t at = 0; at < digit_count; ++at) {
-        if (at == integer_count) {
-            *out++ = decimal_separator;
-        }
+    // Place `at` of the digits written; before and after the digits (the difference wraps round
+    // to a large number before them) it is a zero.
+    const auto digit_at = [&](size_t at) {
         const size_t in_digits = at - zeros_in_front;
-        *out++ = at >= zeros_in_front && in_digits < count ? digits[in_digits] : '0';
+        return in_digits < count ? digits[in_digits] : '0';
+    };
+    size_t at = 0;
+    for (; at < integer_count; ++at) {
+        *out++ = digit_at(at);
+    }
+    if (fraction_length > 0) {
+        *out++ = decimal_separator;
+    }
+    for (; at < digit_count; ++at) {
+        *out++ = digit_at(at);
     }
     return text;
 }

@@ -18,9 +18,6 @@ class TextLines {
     // The bytes up to the line end, which is skipped; an empty text at the end.
     std::string_view ReadLine();
 
-    // The data not read yet.
-    std::string_view Rest() const { return rest_; }
-
   private:
     std::string_view rest_;
 };

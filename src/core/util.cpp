@@ -119,5 +119,4 @@ std::string HalfWidthUpper(std::string_view s) {
     return result;
 }
 
-
 }  // namespace rozuduzod

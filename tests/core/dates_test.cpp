@@ -64,7 +64,7 @@ TEST(DayNumberTest, CountsDaysFromTheFirstOfJanuaryOfYearOne) {
 class WeekdayTextTest : public ::testing::Test {
   protected:
     static std::string WeekdayOf(DateWords date, const LocaleValues& locale = {}) {
-        return WeekdayText(date, locale);
+        return std::string(WeekdayText(date, locale));
     }
 };
 

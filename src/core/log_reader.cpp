@@ -86,9 +86,12 @@ class RecordFiller {
     // it is found without reading the text again.
     std::string FixedCell(std::string_view line, int width, int decimals,
                           std::optional<Extended>& stored) {
-        const FixedPoint fixed = RoundToFixedPoint(ReadDecimalText(line, separator_), decimals);
-        stored = separator_reads_back_ ? ReadBackValue(fixed) : std::nullopt;
-        return FixedText(fixed, width, separator_);
+        std::optional<FixedPoint> fixed = RoundTextToFixedPoint(line, decimals, separator_);
+        if (!fixed) {
+            fixed = RoundToFixedPoint(ReadDecimalText(line, separator_), decimals);
+        }
+        stored = separator_reads_back_ ? ReadBackValue(*fixed) : std::nullopt;
+        return FixedText(*fixed, width, separator_);
     }
 
     // The name an index of the source log selects; an index the list does not have selects an

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -174,9 +175,17 @@ constexpr std::array<uint64_t, 20> kPowersOfTen = [] {
 
 bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
 
+// A usual number text's number: (-1)^negative x integer x 10^-fraction_digits.
+struct UsualDecimal {
+    bool negative = false;
+    uint64_t integer = 0;
+    int fraction_digits = 0;
+};
+
 // The texts of the logs themselves ("350.5", " 30.00", "3000"): up to 19 digits, without an
-// exponent, read in one pass; nothing for every other text, which the general reading takes.
-std::optional<Extended> ReadUsualDecimalText(std::string_view text, char decimal_separator) {
+// exponent, taken apart in one pass; nothing for every other text, which the general reading
+// takes.
+std::optional<UsualDecimal> ParseUsualDecimalText(std::string_view text, char decimal_separator) {
     const char* at = text.data();
     const char* const end = at + text.size();
     const auto skip_blanks = [&] {
@@ -206,7 +215,15 @@ std::optional<Extended> ReadUsualDecimalText(std::string_view text, char decimal
         integer_digits + fraction_digits > kExactDigits) {
         return std::nullopt;
     }
-    return Extended::ExactlyScaled(negative, integer, -static_cast<int>(fraction_digits));
+    return UsualDecimal{negative, integer, static_cast<int>(fraction_digits)};
+}
+
+std::optional<Extended> ReadUsualDecimalText(std::string_view text, char decimal_separator) {
+    const std::optional<UsualDecimal> usual = ParseUsualDecimalText(text, decimal_separator);
+    if (!usual) {
+        return std::nullopt;
+    }
+    return Extended::ExactlyScaled(usual->negative, usual->integer, -usual->fraction_digits);
 }
 
 // The integers of the logs themselves ("1998", "5", " 3"): up to nine decimal digits after
@@ -349,6 +366,33 @@ std::string FixedText(const FixedPoint& fixed, int width, char decimal_separator
 
 std::string FixedText(Extended value, int width, int decimals, char decimal_separator) {
     return FixedText(RoundToFixedPoint(value, decimals), width, decimal_separator);
+}
+
+std::optional<FixedPoint> RoundTextToFixedPoint(std::string_view text, int decimals,
+                                                char decimal_separator) {
+    const std::optional<UsualDecimal> usual = ParseUsualDecimalText(text, decimal_separator);
+    if (!usual || usual->integer >= kPowersOfTen[SignificantDigits::kCount]) {
+        return std::nullopt;
+    }
+    FixedPoint fixed;
+    fixed.decimals = std::max(decimals, 0);
+    const int shift = fixed.decimals - usual->fraction_digits;
+    if (shift >= 0) {
+        // Zeros that one integer holds join the digits, so that the value reads back directly.
+        const uint64_t scale = kPowersOfTen[static_cast<size_t>(shift)];
+        const bool fits = usual->integer <= std::numeric_limits<uint64_t>::max() / scale;
+        fixed.digits = fits ? usual->integer * scale : usual->integer;
+        fixed.zeros = fits ? 0 : static_cast<size_t>(shift);
+    } else if (-shift <= SignificantDigits::kCount) {
+        const uint64_t unit = kPowersOfTen[static_cast<size_t>(-shift)];
+        const bool up = usual->integer % unit >= unit / 2;  // the first dropped digit is 5 or more
+        fixed.digits = usual->integer / unit + (up ? 1 : 0);
+    }
+    if (fixed.digits == 0) {
+        fixed.zeros = 0;
+    }
+    fixed.negative = usual->negative && fixed.digits != 0;
+    return fixed;
 }
 
 std::optional<Extended> ReadBackValue(const FixedPoint& fixed) {

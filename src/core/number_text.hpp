@@ -30,9 +30,18 @@ struct FixedPoint {
     uint64_t digits = 0;
     size_t zeros = 0;
     int decimals = 0;
+
+    friend bool operator==(const FixedPoint&, const FixedPoint&) = default;
 };
 
 FixedPoint RoundToFixedPoint(Extended value, int decimals);
+
+// A number text's number rounded as RoundToFixedPoint rounds the value it reads as, from the
+// text's digits alone. A number of up to 18 significant digits is the one nearest to its extended
+// value (64 bits hold more than 18 digits), so that value's 18 digits are its own. Nothing for a
+// text of more digits, or with an exponent, or that is no number: those are read first.
+std::optional<FixedPoint> RoundTextToFixedPoint(std::string_view text, int decimals,
+                                                char decimal_separator);
 
 // The text of a rounded value, right-aligned to `width` bytes and never cut.
 std::string FixedText(const FixedPoint& fixed, int width, char decimal_separator);

@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "errors.hpp"
@@ -284,6 +285,47 @@ TEST(FixedTextSeparatorTest, WritesTheGivenSeparator) {
 
 TEST(FixedTextSeparatorTest, ReadsBackWhatItWrites) {
     EXPECT_EQ(ReadDecimalText(FixedText(NearestTo("99.96"), 6, 1, ','), ','), Integer(100));
+}
+
+// A usual text rounded from its digits gives what reading it and rounding its value gives.
+TEST(RoundTextToFixedPointTest, AgreesWithRoundingTheValueRead) {
+    std::mt19937_64 random(20261212);
+    const auto digits = [&](size_t count) {
+        std::string text;
+        for (size_t at = 0; at < count; ++at) {
+            text += static_cast<char>('0' + random() % 10);
+        }
+        return text;
+    };
+    for (int run = 0; run < 200000; ++run) {
+        const size_t fraction = random() % 7;
+        const size_t integer = random() % (19 - fraction);
+        std::string number =
+            digits(integer) + (fraction > 0 || random() % 2 ? "." : "") + digits(fraction);
+        if (integer + fraction == 0) {
+            number += "0";
+        }
+        const std::string text = std::string(random() % 2, ' ') + (random() % 3 == 0 ? "-" : "") +
+                                 number + std::string(random() % 2, ' ');
+        const int decimals = static_cast<int>(random() % 4);
+        const std::optional<FixedPoint> from_text = RoundTextToFixedPoint(text, decimals, '.');
+        ASSERT_TRUE(from_text) << text;
+        const FixedPoint from_value = RoundToFixedPoint(ReadDecimalText(text, '.'), decimals);
+        const std::string written = FixedText(from_value, 6, '.');
+        EXPECT_EQ(FixedText(*from_text, 6, '.'), written)
+            << '"' << text << "\" with " << decimals << " decimals";
+        if (const std::optional<Extended> read_back = ReadBackValue(*from_text)) {
+            EXPECT_EQ(*read_back, ReadDecimalText(written, '.')) << written;
+        }
+    }
+}
+
+TEST(RoundTextToFixedPointTest, LeavesOtherTextsToTheReading) {
+    for (const char* text : {"1234567890123456789", "1e3", "12,5", "", "x", "1.5.5"}) {
+        EXPECT_FALSE(RoundTextToFixedPoint(text, 2, '.')) << text;
+    }
+    EXPECT_EQ(FixedText(*RoundTextToFixedPoint("99.96", 1, '.'), 6, '.'), " 100.0");
+    EXPECT_EQ(FixedText(*RoundTextToFixedPoint("-0.004", 2, '.'), 6, '.'), "  0.00");
 }
 
 }  // namespace

@@ -189,4 +189,16 @@ void BM_OpenRecordingGrid(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Workload::kRecords);
 }
 
+void BM_OpenNothingShown(benchmark::State& state) {
+    const Workload& workload = TheWorkload();
+    FuelLogState log;
+    log.GasNames = workload.filled.GasNames;
+    NoCellSink nothing_shown;
+    for (auto _ : state) {
+        ReadSourceLog(workload.source_log_path, log, nothing_shown, workload.locale);
+        benchmark::DoNotOptimize(log.LogCount);
+    }
+    state.SetItemsProcessed(state.iterations() * Workload::kRecords);
+}
+
 }  // namespace rozuduzod::bench

@@ -64,4 +64,7 @@ const Workload& TheWorkload();
 // iterations as the window keeps it. The default locale values apply: "." separates decimals.
 void BM_OpenRecordingGrid(benchmark::State& state);
 
+// Opens it without showing anything, as the converter does.
+void BM_OpenNothingShown(benchmark::State& state);
+
 }  // namespace rozuduzod::bench

@@ -137,6 +137,7 @@ void BM_FixedTextFloorToChars(benchmark::State& state) {
 
 // File work is timed by the wall clock: waiting for the disk is part of what the user waits for.
 BENCHMARK(BM_OpenRecordingGrid)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenNothingShown)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenFloorSplitLines)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Save)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveFloorWriteLines)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -12,6 +12,8 @@
 
 #include "atomic_text_file_writer.hpp"
 #include "bench_workload.hpp"
+#include "log_check.hpp"
+#include "log_reader.hpp"
 #include "log_writer.hpp"
 #include "number_text.hpp"
 #include "platform.hpp"
@@ -41,6 +43,33 @@ void BM_Save(benchmark::State& state) {
     const std::string path = workload.directory.PathOf("saved.dat");
     for (auto _ : state) {
         WriteConvertedLog(path, workload.filled, workload.weather, workload.locale);
+    }
+    state.SetItemsProcessed(state.iterations() * Workload::kRecords);
+}
+
+// What the converter does: open the log without showing it, then save it.
+void BM_Convert(benchmark::State& state) {
+    const Workload& workload = TheWorkload();
+    const std::string path = workload.directory.PathOf("converted.dat");
+    FuelLogState log;
+    log.GasNames = workload.filled.GasNames;
+    NoCellSink nothing_shown;
+    for (auto _ : state) {
+        ReadSourceLog(workload.source_log_path, log, nothing_shown, workload.locale);
+        WriteConvertedLog(path, log, workload.weather, workload.locale);
+    }
+    state.SetItemsProcessed(state.iterations() * Workload::kRecords);
+}
+
+// What the converter's check does: every record as opening and saving would take it.
+void BM_Check(benchmark::State& state) {
+    const Workload& workload = TheWorkload();
+    for (auto _ : state) {
+        const std::string bytes = platform::ReadFileSnapshot(workload.source_log_path);
+        const CheckCounts counts =
+            CheckSourceLog(bytes, workload.filled.GasNames, Workload::kWeather, workload.locale,
+                           [](const Finding& finding) { benchmark::DoNotOptimize(finding); });
+        benchmark::DoNotOptimize(counts);
     }
     state.SetItemsProcessed(state.iterations() * Workload::kRecords);
 }
@@ -140,6 +169,8 @@ BENCHMARK(BM_OpenRecordingGrid)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenNothingShown)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenFloorSplitLines)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Save)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Convert)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Check)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveFloorWriteLines)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadDecimalText)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ReadDecimalFloorFromChars, double)->Unit(benchmark::kMicrosecond);

@@ -87,7 +87,13 @@ RunResult RunConverter(const std::filesystem::path& directory, const ConverterRu
     const std::string err_path = outputs.PathOf("stderr");
     std::vector<std::string> command = CommandLine(run);
     std::vector<std::string> environment = {"LC_ALL=C", "LANG=C"};
-    environment.insert(environment.end(), run.environment.begin(), run.environment.end());
+    for (const std::string& entry : run.environment) {
+        // An emulator is a program of this machine: a library preloaded into the converter is
+        // one of the converter's processor, which only the emulated program may load.
+        environment.push_back(ConverterIsEmulated() && entry.starts_with("LD_PRELOAD=")
+                                  ? "QEMU_SET_ENV=" + entry
+                                  : entry);
+    }
     std::vector<char*> argv = ArgumentVector(command);
     std::vector<char*> envp = ArgumentVector(environment);
 

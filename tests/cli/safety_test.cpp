@@ -69,17 +69,8 @@ class SafetyTest : public ::testing::Test {
     const fs::path dir_ = scratch_.Path();
 };
 
-void SkipUnlessSuperuser() {
-    if (geteuid() != 0) {
-        GTEST_SKIP() << "playing another user needs the superuser";
-    }
-}
-
-void SkipWhereEmulated() {
-    if (testing::ConverterIsEmulated()) {
-        GTEST_SKIP() << "the emulated converter runs in an emulator's process";
-    }
-}
+bool IsSuperuser() { return geteuid() == 0; }
+constexpr const char* kNeedsSuperuser = "playing another user needs the superuser";
 
 // --- The source log as its own destination ---
 
@@ -127,7 +118,6 @@ INSTANTIATE_TEST_SUITE_P(
 // --- Making the save durable ---
 
 TEST_F(SafetyTest, FailingSyncLeavesTheDestinationAsItWas) {
-    SkipWhereEmulated();
     testing::WriteBytes(dir_ / "out.dat", "earlier");
     const RunResult result = RunWithSyncFault("file", {"src.dat", "out.dat"});
     EXPECT_EQ(result.exit_code, 1);
@@ -137,7 +127,6 @@ TEST_F(SafetyTest, FailingSyncLeavesTheDestinationAsItWas) {
 }
 
 TEST_F(SafetyTest, FailingSyncOfTheDirectoryComesAfterTheSaveSucceeded) {
-    SkipWhereEmulated();
     testing::WriteBytes(dir_ / "out.dat", "earlier");
     const RunResult result = RunWithSyncFault("directory", {"src.dat", "out.dat"});
     EXPECT_EQ(result.exit_code, 0) << result.err;
@@ -147,7 +136,9 @@ TEST_F(SafetyTest, FailingSyncOfTheDirectoryComesAfterTheSaveSucceeded) {
 
 // A directory the user may write but not list cannot be synced; the save is done all the same.
 TEST_F(SafetyTest, DirectoryThatMayNotBeReadTakesTheSave) {
-    SkipUnlessSuperuser();
+    if (!IsSuperuser()) {
+        GTEST_SKIP() << kNeedsSuperuser;
+    }
     fs::permissions(dir_, fs::perms::all);
     fs::create_directory(dir_ / "drop");
     ASSERT_EQ(chown((dir_ / "drop").c_str(), kNobody, kNoGroup), 0);
@@ -162,7 +153,6 @@ TEST_F(SafetyTest, DirectoryThatMayNotBeReadTakesTheSave) {
 class InterruptedSaveTest : public SafetyTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(InterruptedSaveTest, LeavesNoTemporaryFileAndEndsAsTheSignalAsks) {
-    SkipWhereEmulated();
     testing::WriteBytes(dir_ / "out.dat", "earlier");
     const RunResult replacing =
         RunWithSyncFault("signal:" + std::to_string(GetParam()), {"src.dat", "out.dat"});
@@ -181,7 +171,9 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptedSaveTest, ::testing::Values(SIGINT,
 // --- Permissions ---
 
 TEST_F(SafetyTest, FileThisUserMayNotWriteIsKept) {
-    SkipUnlessSuperuser();
+    if (!IsSuperuser()) {
+        GTEST_SKIP() << kNeedsSuperuser;
+    }
     fs::permissions(dir_, fs::perms::all);
     testing::WriteBytes(dir_ / "out.dat", "root's\r\n");
     fs::permissions(dir_ / "out.dat", fs::perms::owner_read | fs::perms::owner_write |
@@ -263,7 +255,9 @@ TEST_P(OutOfMemoryTest, EndsWithTheMessage) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
 #endif
-    SkipWhereEmulated();
+    if (testing::ConverterIsEmulated()) {
+        GTEST_SKIP() << "an emulator takes more address space than the limit";
+    }
     ConverterRun run = Arguments(GetParam().arguments);
     run.memory_limit = size_t{256} << 20;
     const RunResult result = Run(run);

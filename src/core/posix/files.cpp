@@ -67,13 +67,39 @@ std::string ReadToEnd(int fd, const struct stat& status, const std::string& path
 
 // Another program may write a file whatever lock we hold (the lock binds only those that ask
 // for it), so a file that changed while it was read is refused as one held open for writing:
-// its last record could be torn. (A file of the system's own, under /proc, tells no size.)
+// its last record could be torn.
 bool ChangedWhileRead(const struct stat& before, const struct stat& after, size_t bytes_read) {
-    const bool size_told = after.st_size != 0;
+    const bool size_told = after.st_size != 0;  // the system's own files tell none
     return after.st_size != before.st_size ||
            (size_told && static_cast<size_t>(after.st_size) != bytes_read) ||
            after.st_mtim.tv_sec != before.st_mtim.tv_sec ||
            after.st_mtim.tv_nsec != before.st_mtim.tv_nsec;
+}
+
+// A file rewritten within the clock's resolution can show its old size and time: what it holds
+// now is read once more and compared, a chunk at a time.
+bool DiffersFrom(int fd, std::string_view bytes, const std::string& path) {
+    std::string chunk(kFirstReadSize, '\0');
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t count = pread(fd, chunk.data(), chunk.size(), offset);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            ThrowInOut(errno, path);
+        }
+        const auto at = static_cast<size_t>(offset);
+        if (count == 0) {
+            return at != bytes.size();
+        }
+        if (at + static_cast<size_t>(count) > bytes.size() ||
+            bytes.compare(at, static_cast<size_t>(count), chunk.data(),
+                          static_cast<size_t>(count)) != 0) {
+            return true;
+        }
+        offset += count;
+    }
 }
 
 }  // namespace
@@ -87,7 +113,10 @@ std::string ReadFileSnapshot(const std::string& path) {
         if (fstat(file.Get(), &after) != 0) {
             ThrowInOut(errno, path);
         }
-        if (ChangedWhileRead(before, after, bytes.size())) {
+        // The system's own files (under /proc) tell no size and change as they please.
+        const bool size_told = after.st_size != 0;
+        if (ChangedWhileRead(before, after, bytes.size()) ||
+            (size_told && DiffersFrom(file.Get(), bytes, path))) {
             throw EInOutError(io_code::kSharingViolation);
         }
     }

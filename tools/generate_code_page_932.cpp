@@ -70,7 +70,8 @@ std::optional<uint32_t> OneCodePoint(const std::optional<std::string>& utf32) {
     }
     uint32_t code_point = 0;
     for (int at = 3; at >= 0; --at) {
-        code_point = code_point << 8 | static_cast<unsigned char>((*utf32)[static_cast<size_t>(at)]);
+        code_point =
+            code_point << 8 | static_cast<unsigned char>((*utf32)[static_cast<size_t>(at)]);
     }
     return code_point;
 }
@@ -111,8 +112,8 @@ int main(int argc, char** argv) {
     std::vector<uint32_t> pairs;
     for (int lead = 0; lead < 256; ++lead) {
         for (int trail = 0; trail < 256; ++trail) {
-            const bool in_table = lead >= kFirstLead && lead <= kLastLead &&
-                                  trail >= kFirstTrail && trail <= kLastTrail;
+            const bool in_table = lead >= kFirstLead && lead <= kLastLead && trail >= kFirstTrail &&
+                                  trail <= kLastTrail;
             const bool lead_alone = single[static_cast<size_t>(lead)] != kNone;
             const std::optional<uint32_t> code_point =
                 lead_alone ? std::nullopt

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "code_page_932_table.hpp"
 #include "ascii.hpp"
+#include "code_page_932_table.hpp"
 #include "platform.hpp"
 
 namespace rozuduzod::platform {
@@ -17,7 +17,6 @@ namespace cp932 = code_page_932;
 
 constexpr uint32_t kReplacementCharacter = 0xFFFD;
 constexpr uint32_t kLastCodePoint = 0x10FFFF;
-
 
 void AppendUtf8(uint32_t code_point, std::string& utf8) {
     if (code_point < 0x80) {

@@ -13,9 +13,8 @@ namespace std {
 
 // The standard's own is this builtin of the compiler.
 template <class To, class From>
-    requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
-             is_trivially_copyable_v<From>)
-constexpr To bit_cast(const From& from) noexcept {
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
+         is_trivially_copyable_v<From>) constexpr To bit_cast(const From& from) noexcept {
     return __builtin_bit_cast(To, from);
 }
 
@@ -46,8 +45,8 @@ constexpr bool none_of(Range&& range, Predicate predicate, Projection projection
     return !ranges::any_of(range, predicate, projection);
 }
 
-template <class Range1, class Range2, class Compare = ranges::less,
-          class Projection1 = identity, class Projection2 = identity>
+template <class Range1, class Range2, class Compare = ranges::less, class Projection1 = identity,
+          class Projection2 = identity>
 constexpr bool lexicographical_compare(Range1&& a, Range2&& b, Compare compare = {},
                                        Projection1 projection_a = {},
                                        Projection2 projection_b = {}) {
@@ -66,10 +65,9 @@ constexpr bool lexicographical_compare(Range1&& a, Range2&& b, Compare compare =
 
 template <class Range, class Compare = ranges::less, class Projection = identity>
 constexpr auto stable_sort(Range&& range, Compare compare = {}, Projection projection = {}) {
-    std::stable_sort(ranges::begin(range), ranges::end(range),
-                     [&](const auto& x, const auto& y) {
-                         return invoke(compare, invoke(projection, x), invoke(projection, y));
-                     });
+    std::stable_sort(ranges::begin(range), ranges::end(range), [&](const auto& x, const auto& y) {
+        return invoke(compare, invoke(projection, x), invoke(projection, y));
+    });
     return ranges::end(range);
 }
 

@@ -5,11 +5,14 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cell_sink.hpp"
 #include "errors.hpp"
@@ -24,23 +27,45 @@ namespace rozuduzod::page {
 namespace {
 
 // clang-format off
-EM_JS(void, ShowCell, (int column, int row, const char* text, size_t size), {
-    Module.pageGrid.setCell(column, row, Module.pageText(text, size));
-});
-
-EM_JS(void, ShowRowCount, (int row_count), {
-    Module.pageGrid.setRowCount(row_count);
+EM_JS(void, ShowCells, (const int32_t* cells, size_t count, const char* texts, size_t size,
+                        int row_count), {
+    Module.pageGrid.showCells(HEAP32.subarray(cells >> 2, (cells >> 2) + 3 * count),
+                              Module.pageText(texts, size), row_count);
 });
 // clang-format on
 
-// The page's table: the texts go to it in UTF-8 as the reader stores them.
+// The page's table, told what the reader stores in one go once it has ended: the page shows
+// nothing while a handler runs anyway, and one crossing to the page's script costs far less
+// than thousands.
 class PageGrid final : public CellSink {
   public:
     void SetCell(int column, int row, const std::string& text) override {
         const std::string utf8 = ShiftJisToUtf8(text);
-        ShowCell(column, row, utf8.data(), utf8.size());
+        texts_ += utf8;
+        cells_.insert(cells_.end(), {column, row, CharactersOf(utf8)});
     }
-    void SetRowCount(int row_count) override { ShowRowCount(row_count); }
+    void SetRowCount(int row_count) override { row_count_ = row_count; }
+
+    // Shows the cells set since the last time, each as (column, row, length of its text in the
+    // script's characters), their texts one after the other, and the row count.
+    void Show() {
+        ShowCells(cells_.data(), cells_.size() / 3, texts_.data(), texts_.size(), row_count_);
+        cells_.clear();
+        texts_.clear();
+    }
+
+  private:
+    // Code page 932's characters all lie in Unicode's first plane: one character of the
+    // script's strings each.
+    static int32_t CharactersOf(std::string_view utf8) {
+        return static_cast<int32_t>(std::count_if(utf8.begin(), utf8.end(), [](char byte) {
+            return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+        }));
+    }
+
+    std::vector<int32_t> cells_;
+    std::string texts_;
+    int row_count_ = 0;
 };
 
 struct Page {
@@ -49,6 +74,9 @@ struct Page {
     PageGrid grid;
     std::string converted_log;
 };
+
+// The grid's rows at start, the header row included.
+constexpr int kRowsAtStart = 100;
 
 std::unique_ptr<Page> g_page;
 // The message of the last error, in UTF-8, also of one that kept the page from starting.
@@ -87,6 +115,8 @@ EMSCRIPTEN_KEEPALIVE int PageStart() {
         for (int column = 0; column < rozuduzod::kGridColumnCount; ++column) {
             g_page->grid.SetCell(column, 0, header[static_cast<size_t>(column)]);
         }
+        g_page->grid.SetRowCount(rozuduzod::page::kRowsAtStart);
+        g_page->grid.Show();
     });
 }
 
@@ -99,10 +129,12 @@ EMSCRIPTEN_KEEPALIVE int PageReadGasList(const char* bytes, size_t size) {
 // even if this one cannot be read.
 EMSCRIPTEN_KEEPALIVE void PageConfirmOpen() { g_page->log.LogCount = 0; }
 
+// What was read before an error stays shown.
 EMSCRIPTEN_KEEPALIVE int PageOpen(const char* bytes, size_t size) {
-    return Handle([&] {
+    const int result = Handle([&] {
         rozuduzod::ReadSourceLogBytes({bytes, size}, g_page->log, g_page->grid, g_page->locale);
     });
+    return Handle([] { g_page->grid.Show(); }) | result;
 }
 
 // The converted log of the records read, with the weather typed (UTF-8), for PageConvertedLog.

@@ -17,7 +17,6 @@
   };
 
   const kColumnWidths = [25, 35, 20, 20, 45, 45, 50, 80, 50, 45];
-  const kRowsAtStart = 100;
   const kDefaultSaveName = "Diraz00.dat";
   const kGasListKey = "RozudUzod gas.dat";
   const kSizingEdge = 4;
@@ -25,7 +24,8 @@
   // --- The grid ---
 
   // Rows shown as the row count says; a cell's text may be set in any row, also one beyond the
-  // row count, where it is kept hidden until the row count covers it.
+  // row count, where it is kept hidden until the row count covers it. Each column's width is a
+  // rule of the grid's own style sheet, which dragging the right edge of a header cell changes.
   class StringGrid {
     constructor(table) {
       this.table = table;
@@ -33,14 +33,14 @@
       this.body = table.tBodies[0];
       this.rows = [];
       this.rowCount = 0;
-      this.columns = kColumnWidths.map((width) => {
-        const column = document.createElement("col");
-        column.style.width = width + "px";
-        table.firstElementChild.appendChild(column);
-        return column;
-      });
-      this.sizeTable();
-      this.setRowCount(kRowsAtStart);
+      this.widths = kColumnWidths.slice();
+      this.widthRules = document.createElement("style");
+      document.head.appendChild(this.widthRules);
+      this.applyWidths();
+      this.bodyRow = document.createElement("tr");
+      for (let column = 0; column < kColumnWidths.length; column++) {
+        this.bodyRow.appendChild(document.createElement(column === 0 ? "th" : "td"));
+      }
       this.allowColumnSizing();
     }
 
@@ -58,25 +58,62 @@
       this.rowCount = rowCount;
     }
 
-    // Row `row`, made (hidden, unless the row count covers it) with the rows before it.
-    rowAt(row) {
+    // What the core has stored since it last showed cells: (column, row, length) triples with
+    // their texts one after the other, and the row count. A cell set more than once shows its
+    // last text.
+    showCells(cells, texts, rowCount) {
+      const count = cells.length / 3;
+      const starts = new Array(count);
+      let lastRow = 0;
+      for (let cell = 0, start = 0; cell < count; cell++) {
+        starts[cell] = start;
+        start += cells[3 * cell + 2];
+        lastRow = Math.max(lastRow, cells[3 * cell + 1]);
+      }
+      // New rows take their texts before they join the page, which then lays them out once.
+      const newRows = document.createDocumentFragment();
+      this.rowAt(lastRow, newRows);
+      const shown = new Set();
+      for (let cell = count - 1; cell >= 0; cell--) {
+        const column = cells[3 * cell];
+        const row = cells[3 * cell + 1];
+        const key = row * kColumnWidths.length + column;
+        if (!shown.has(key)) {
+          shown.add(key);
+          this.setCell(column, row, texts.substr(starts[cell], cells[3 * cell + 2]));
+        }
+      }
+      this.body.appendChild(newRows);
+      this.setRowCount(rowCount);
+    }
+
+    // Row `row`, made (hidden, unless the row count covers it) with the rows before it; new rows
+    // of the body go to `parent`.
+    rowAt(row, parent = this.body) {
       while (this.rows.length <= row) {
         const index = this.rows.length;
-        const element = document.createElement("tr");
-        for (let column = 0; column < kColumnWidths.length; column++) {
-          const fixed = index === 0 || column === 0;
-          element.appendChild(document.createElement(fixed ? "th" : "td"));
+        let element;
+        if (index === 0) {
+          element = document.createElement("tr");
+          for (let column = 0; column < kColumnWidths.length; column++) {
+            element.appendChild(document.createElement("th"));
+          }
+          this.head.appendChild(element);
+        } else {
+          element = this.bodyRow.cloneNode(true);
+          parent.appendChild(element);
         }
         element.hidden = index >= this.rowCount;
-        (index === 0 ? this.head : this.body).appendChild(element);
         this.rows.push(element);
       }
       return this.rows[row];
     }
 
-    sizeTable() {
-      const width = this.columns.reduce((sum, column) => sum + parseInt(column.style.width), 0);
-      this.table.style.width = width + "px";
+    applyWidths() {
+      const total = this.widths.reduce((sum, width) => sum + width, 0);
+      this.widthRules.textContent = this.widths.map((width, column) =>
+        `#DirazStringGrid tr > :nth-child(${column + 1}) { width: ${width}px; }`).join("\n") +
+        `\n#DirazStringGrid { width: ${total}px; }`;
     }
 
     // A column is widened or narrowed by dragging the right edge of its header cell.
@@ -89,11 +126,6 @@
         const bounds = cell.getBoundingClientRect();
         return bounds.right - event.clientX <= kSizingEdge ? cell.cellIndex : -1;
       };
-      this.head.addEventListener("pointermove", (event) => {
-        if (!this.sizing) {
-          event.target.classList.toggle("sizing", edgeColumn(event) >= 0);
-        }
-      });
       this.head.addEventListener("pointerdown", (event) => {
         const column = edgeColumn(event);
         if (column < 0) {
@@ -101,14 +133,16 @@
         }
         event.preventDefault();
         this.head.setPointerCapture(event.pointerId);
-        this.sizing = {column, startX: event.clientX, width: parseInt(this.columns[column].style.width)};
+        this.sizing = {column, startX: event.clientX, width: this.widths[column]};
       });
       this.head.addEventListener("pointermove", (event) => {
-        if (this.sizing) {
-          const width = Math.max(1, this.sizing.width + event.clientX - this.sizing.startX);
-          this.columns[this.sizing.column].style.width = width + "px";
-          this.sizeTable();
+        if (!this.sizing) {
+          event.target.classList.toggle("sizing", edgeColumn(event) >= 0);
+          return;
         }
+        this.widths[this.sizing.column] =
+          Math.max(1, this.sizing.width + event.clientX - this.sizing.startX);
+        this.applyWidths();
       });
       const stop = () => { this.sizing = null; };
       this.head.addEventListener("pointerup", stop);

@@ -167,8 +167,8 @@ class StartUpTest(PageTest):
         self.assertEqual(rows[0], HEADER)
         self.assertEqual(rows[1:], [[""] * 10] * 99)
         self.assertEqual(self.browser.run(
-            "return [...document.querySelectorAll('#DirazStringGrid col')]"
-            ".map(column => column.getBoundingClientRect().width)"),
+            "return [...document.querySelectorAll('#DirazStringGrid thead th')]"
+            ".map(cell => cell.getBoundingClientRect().width)"),
             [25, 35, 20, 20, 45, 45, 50, 80, 50, 45])
 
     def test_asks_for_nothing_beyond_the_page_itself(self):

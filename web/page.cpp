@@ -5,7 +5,6 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -56,11 +55,13 @@ class PageGrid final : public CellSink {
 
   private:
     // Code page 932's characters all lie in Unicode's first plane: one character of the
-    // script's strings each.
-    static int32_t CharactersOf(std::string_view utf8) {
-        return static_cast<int32_t>(std::count_if(utf8.begin(), utf8.end(), [](char byte) {
-            return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-        }));
+    // script's strings each, and one UTF-8 lead byte.
+    static int32_t CharactersOf(std::string_view text) {
+        int32_t characters = 0;
+        for (const char byte : text) {
+            characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
+        }
+        return characters;
     }
 
     std::vector<int32_t> cells_;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform.hpp"
 #include "shift_jis.hpp"
 
 namespace rozuduzod {
@@ -74,7 +75,7 @@ int InOutCodeFromErrno(int error_number, const std::string& path) {
         case EDQUOT:
             return io_code::kDiskFull;
         default:
-            return kUnmappedErrorBase + error_number;
+            return kUnmappedErrorBase + platform::SystemErrorNumber(error_number);
     }
 }
 

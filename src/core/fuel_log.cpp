@@ -20,7 +20,10 @@ const std::array<std::string, kFuelKindCount>& FuelKindNames() {
 }
 
 void ReadGasNames(const std::string& path, std::array<std::string, kGasNameCount>& names) {
-    const std::string bytes = platform::ReadFileSnapshot(path);
+    ReadGasNamesBytes(platform::ReadFileSnapshot(path), names);
+}
+
+void ReadGasNamesBytes(std::string_view bytes, std::array<std::string, kGasNameCount>& names) {
     TextLines lines(bytes);
     // A list shorter than ten lines leaves the remaining names empty: a read at the end of the
     // data yields an empty text.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rozuduzod {
@@ -70,6 +71,9 @@ inline constexpr const char* kGasListFileName = "gas.dat";
 // Reads the first ten lines of a gas name list into `names`, unchanged. On an error the names
 // read so far stay and EInOutError is raised.
 void ReadGasNames(const std::string& path, std::array<std::string, kGasNameCount>& names);
+
+// As ReadGasNames, from a gas name list's bytes already at hand (the browser page's chosen list).
+void ReadGasNamesBytes(std::string_view bytes, std::array<std::string, kGasNameCount>& names);
 
 // Reads the default gas name list, "gas.dat" in the current directory, when it is a regular file
 // (a folder of that name counts as no list); true when there was one to read. Without a list the

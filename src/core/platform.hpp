@@ -45,6 +45,11 @@ class FileReplacement {
     std::unique_ptr<State> state_;
 };
 
+// The number the system itself gives the C library's error `error_number`, which a message of an
+// error without words of its own shows ("I/O ｴﾗｰ (n)"): a C library on another system's calls
+// may number its errors otherwise.
+int SystemErrorNumber(int error_number);
+
 // --- Code page 932 ---
 
 // UTF-8 of Shift-JIS bytes; never fails: each byte that is not valid Shift-JIS becomes U+FFFD.

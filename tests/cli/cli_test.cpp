@@ -170,6 +170,9 @@ TEST_F(CliTest, DoubleDashEndsOptions) {
 }
 
 TEST_F(CliTest, SourceLockedByAnotherProgramFailsWithCode32) {
+    if (testing::ConverterRunsOnNode()) {
+        GTEST_SKIP() << "Node has no advisory locks: a lock another program holds goes unnoticed";
+    }
     WriteBytes(dir_ / "log.dat", "1998\r\n");
     LockHolder writer((dir_ / "log.dat").string(), LOCK_EX);
     ASSERT_TRUE(writer.Locked());

@@ -24,7 +24,7 @@ std::vector<char*> ArgumentVector(std::vector<std::string>& texts) {
 
 std::vector<std::string> CommandLine(const ConverterRun& run) {
     std::vector<std::string> command;
-    if (ConverterIsEmulated()) {
+    if (std::string_view(ROZUDUZOD_CLI_LAUNCHER) != "") {
         command.emplace_back(ROZUDUZOD_CLI_LAUNCHER);
     }
     command.emplace_back(ROZUDUZOD_CLI_PATH);
@@ -79,7 +79,18 @@ void Redirect(int fd, const char* path, int flags) {
 
 }  // namespace
 
-bool ConverterIsEmulated() { return std::string_view(ROZUDUZOD_CLI_LAUNCHER) != ""; }
+bool ConverterRunsOnNode() {
+#if defined(ROZUDUZOD_CLI_ON_NODE)
+    return true;
+#else
+    return false;
+#endif
+}
+
+// Node runs in the host's own process, so what reaches the host's processes reaches it too.
+bool ConverterIsEmulated() {
+    return std::string_view(ROZUDUZOD_CLI_LAUNCHER) != "" && !ConverterRunsOnNode();
+}
 
 RunResult RunConverter(const std::filesystem::path& directory, const ConverterRun& run) {
     const ScratchDirectory outputs;

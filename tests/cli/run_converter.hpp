@@ -44,4 +44,8 @@ RunResult RunConverter(const std::filesystem::path& directory, const ConverterRu
 // host's own processes (preloaded libraries, address space limits) cannot reach it there.
 bool ConverterIsEmulated();
 
+// True when the converter is the browser edition's, on the WebAssembly core under Node. A test of
+// what Node cannot do skips itself there, saying why.
+bool ConverterRunsOnNode();
+
 }  // namespace rozuduzod::testing

@@ -153,6 +153,10 @@ TEST_F(SafetyTest, DirectoryThatMayNotBeReadTakesTheSave) {
 class InterruptedSaveTest : public SafetyTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(InterruptedSaveTest, LeavesNoTemporaryFileAndEndsAsTheSignalAsks) {
+    if (testing::ConverterRunsOnNode()) {
+        GTEST_SKIP() << "Node runs no signal handler of the program's while a save runs, so the "
+                        "temporary file stays behind";
+    }
     testing::WriteBytes(dir_ / "out.dat", "earlier");
     const RunResult replacing =
         RunWithSyncFault("signal:" + std::to_string(GetParam()), {"src.dat", "out.dat"});
@@ -202,6 +206,10 @@ void PrintTo(const OutputCase& test_case, std::ostream* out) { *out << test_case
 class FailingOutputTest : public SafetyTest, public ::testing::WithParamInterface<OutputCase> {};
 
 TEST_P(FailingOutputTest, IsTheConvertersError) {
+    if (testing::ConverterRunsOnNode() && GetParam().output == ConverterRun::Output::kClosed) {
+        GTEST_SKIP() << "Node gives a program started without standard output /dev/null in its "
+                        "place, so writing succeeds";
+    }
     ConverterRun run = Arguments(GetParam().arguments);
     run.output = GetParam().output;
     const RunResult result = Run(run);
@@ -259,7 +267,11 @@ TEST_P(OutOfMemoryTest, EndsWithTheMessage) {
         GTEST_SKIP() << "an emulator takes more address space than the limit";
     }
     ConverterRun run = Arguments(GetParam().arguments);
-    run.memory_limit = size_t{256} << 20;
+    // Node reserves far more address space than such a limit allows; there the converter has
+    // WebAssembly's own limit of its memory, 2 GiB.
+    if (!testing::ConverterRunsOnNode()) {
+        run.memory_limit = size_t{256} << 20;
+    }
     const RunResult result = Run(run);
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.err, ErrorLine("メモリが不足しています."));

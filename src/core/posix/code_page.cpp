@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "ascii.hpp"
 #include "platform.hpp"
 
 namespace rozuduzod::platform {
@@ -66,18 +67,9 @@ iconv_t Encoder() {
     return encoder.Handle();
 }
 
-bool IsAscii(std::string_view text) {
-    for (char byte : text) {
-        if (static_cast<unsigned char>(byte) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
-// ASCII is the same bytes in code page 932 and UTF-8, and most cells of a log are ASCII.
 std::string ShiftJisToUtf8(std::string_view shift_jis) {
     if (IsAscii(shift_jis)) {
         return std::string(shift_jis);

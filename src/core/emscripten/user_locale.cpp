@@ -1,0 +1,91 @@
+// The user's locale where the core runs on WebAssembly. Under Node it is named by the environment
+// as the C library reads it (LC_ALL, then LC_NUMERIC or LC_TIME, then LANG; C and POSIX, or
+// nothing set, give "." and no day names of their own), and its values come from Node's
+// internationalisation data. In a browser the day names are those of the browser's language,
+// and the decimal separator is always ".": the logs come from Japanese systems, where it is ".",
+// and a decimal comma would refuse every real log.
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include "platform.hpp"
+
+namespace rozuduzod::platform {
+namespace {
+
+// The decimal separator and the abbreviated day names, Sunday first, one a line, in UTF-8; an
+// empty line where there is none. Allocated with malloc.
+// clang-format off
+EM_JS(char*, LocaleLinesUtf8, (), {
+    var dayNames = function(locales) {
+        var format = new Intl.DateTimeFormat(locales, {weekday: "short", timeZone: "UTC"});
+        var names = [];
+        for (var day = 0; day < 7; day++) {
+            names.push(format.format(Date.UTC(2023, 0, 1 + day)));  // 1 January 2023 is a Sunday
+        }
+        return names;
+    };
+    var lines = ["", "", "", "", "", "", "", ""];
+    if (typeof process == "object" && process.versions && process.versions.node) {
+        var environment = process.env;
+        var nameFor = function(category) {
+            return environment.LC_ALL || environment[category] || environment.LANG || "C";
+        };
+        var tagOf = function(name) {
+            if (name == "C" || name == "POSIX" || name.startsWith("C.")) {
+                return null;
+            }
+            var tag = name.split(/[.@]/)[0].replace(/_/g, "-");
+            try {
+                return Intl.DateTimeFormat.supportedLocalesOf([tag]).length > 0 ? tag : null;
+            } catch (error) {
+                return null;
+            }
+        };
+        var numeric = tagOf(nameFor("LC_NUMERIC"));
+        var time = tagOf(nameFor("LC_TIME"));
+        // As the C library takes the environment's locale whole or not at all.
+        if (numeric && time) {
+            var parts = new Intl.NumberFormat(numeric).formatToParts(0.5);
+            var decimal = parts.find(function(part) { return part.type == "decimal"; });
+            lines = [decimal ? decimal.value : ""].concat(dayNames(time));
+        }
+    } else if (typeof navigator == "object") {
+        lines = ["."].concat(dayNames(navigator.languages && navigator.languages.length
+                                          ? navigator.languages.slice() : undefined));
+    }
+    var text = lines.join("\n");
+    var size = lengthBytesUTF8(text) + 1;
+    var buffer = _malloc(size);
+    stringToUTF8(text, buffer, size);
+    return buffer;
+});
+// clang-format on
+
+std::string ShiftJisOrEmpty(std::string_view utf8) {
+    return Utf8ToShiftJis(utf8).value_or(std::string());
+}
+
+}  // namespace
+
+UserLocaleTexts ReadUserLocale() {
+    const std::unique_ptr<char, decltype(&std::free)> lines(LocaleLinesUtf8(), &std::free);
+    std::string_view rest(lines.get());
+    const auto take_line = [&rest] {
+        const size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        return line;
+    };
+    UserLocaleTexts texts;
+    texts.decimal_separator = ShiftJisOrEmpty(take_line());
+    for (std::string& name : texts.abbreviated_day_names) {
+        name = ShiftJisOrEmpty(take_line());
+    }
+    return texts;
+}
+
+}  // namespace rozuduzod::platform

@@ -1,0 +1,416 @@
+// The window, in a browser: the panel's buttons and weather edit, the grid, the error box, and
+// the files, chosen with the browser's pickers. The conversions are the core's (page.cpp); this
+// script only carries bytes and texts between the page and the core.
+(function () {
+  "use strict";
+
+  const byId = (id) => document.getElementById(id);
+  const form = {
+    OpenButton: byId("OpenButton"),
+    SaveButton: byId("SaveButton"),
+    GasButton: byId("GasButton"),
+    TenkiEdit: byId("TenkiEdit"),
+    OpenDialog: byId("OpenDialog"),
+    GasDialog: byId("GasDialog"),
+    DirazStringGrid: byId("DirazStringGrid"),
+    ErrorBox: byId("ErrorBox"),
+  };
+
+  const kColumnWidths = [25, 35, 20, 20, 45, 45, 50, 80, 50, 45];
+  const kDefaultSaveName = "Diraz00.dat";
+  const kGasListKey = "RozudUzod gas.dat";
+  const kSizingEdge = 4;
+
+  // --- The grid ---
+
+  // Rows shown as the row count says; a cell's text may be set in any row, also one beyond the
+  // row count, where it is kept hidden until the row count covers it. Each column's width is a
+  // rule of the grid's own style sheet, which dragging the right edge of a header cell changes.
+  class StringGrid {
+    constructor(table) {
+      this.table = table;
+      this.head = table.tHead;
+      this.body = table.tBodies[0];
+      this.rows = [];
+      this.rowCount = 0;
+      this.widths = kColumnWidths.slice();
+      this.widthRules = document.createElement("style");
+      document.head.appendChild(this.widthRules);
+      this.applyWidths();
+      this.bodyRow = document.createElement("tr");
+      for (let column = 0; column < kColumnWidths.length; column++) {
+        this.bodyRow.appendChild(document.createElement(column === 0 ? "th" : "td"));
+      }
+      this.allowColumnSizing();
+    }
+
+    setCell(column, row, text) {
+      this.rowAt(row).cells[column].textContent = text;
+    }
+
+    setRowCount(rowCount) {
+      this.rowAt(rowCount - 1);
+      const low = Math.min(rowCount, this.rowCount);
+      const high = Math.min(Math.max(rowCount, this.rowCount), this.rows.length);
+      for (let row = low; row < high; row++) {
+        this.rows[row].hidden = row >= rowCount;
+      }
+      this.rowCount = rowCount;
+    }
+
+    // What the core has stored since it last showed cells: (column, row, length) triples with
+    // their texts one after the other, and the row count. A cell set more than once shows its
+    // last text.
+    showCells(cells, texts, rowCount) {
+      const count = cells.length / 3;
+      const starts = new Array(count);
+      let lastRow = 0;
+      for (let cell = 0, start = 0; cell < count; cell++) {
+        starts[cell] = start;
+        start += cells[3 * cell + 2];
+        lastRow = Math.max(lastRow, cells[3 * cell + 1]);
+      }
+      // New rows take their texts before they join the page, which then lays them out once.
+      const newRows = document.createDocumentFragment();
+      this.rowAt(lastRow, newRows);
+      const shown = new Set();
+      for (let cell = count - 1; cell >= 0; cell--) {
+        const column = cells[3 * cell];
+        const row = cells[3 * cell + 1];
+        const key = row * kColumnWidths.length + column;
+        if (!shown.has(key)) {
+          shown.add(key);
+          this.setCell(column, row, texts.substr(starts[cell], cells[3 * cell + 2]));
+        }
+      }
+      this.body.appendChild(newRows);
+      this.setRowCount(rowCount);
+    }
+
+    // Row `row`, made (hidden, unless the row count covers it) with the rows before it; new rows
+    // of the body go to `parent`.
+    rowAt(row, parent = this.body) {
+      while (this.rows.length <= row) {
+        const index = this.rows.length;
+        let element;
+        if (index === 0) {
+          element = document.createElement("tr");
+          for (let column = 0; column < kColumnWidths.length; column++) {
+            element.appendChild(document.createElement("th"));
+          }
+          this.head.appendChild(element);
+        } else {
+          element = this.bodyRow.cloneNode(true);
+          parent.appendChild(element);
+        }
+        element.hidden = index >= this.rowCount;
+        this.rows.push(element);
+      }
+      return this.rows[row];
+    }
+
+    applyWidths() {
+      const total = this.widths.reduce((sum, width) => sum + width, 0);
+      this.widthRules.textContent = this.widths.map((width, column) =>
+        `#DirazStringGrid tr > :nth-child(${column + 1}) { width: ${width}px; }`).join("\n") +
+        `\n#DirazStringGrid { width: ${total}px; }`;
+    }
+
+    // A column is widened or narrowed by dragging the right edge of its header cell.
+    allowColumnSizing() {
+      const edgeColumn = (event) => {
+        const cell = event.target.closest("th");
+        if (!cell || cell.parentElement !== this.rows[0]) {
+          return -1;
+        }
+        const bounds = cell.getBoundingClientRect();
+        return bounds.right - event.clientX <= kSizingEdge ? cell.cellIndex : -1;
+      };
+      this.head.addEventListener("pointerdown", (event) => {
+        const column = edgeColumn(event);
+        if (column < 0) {
+          return;
+        }
+        event.preventDefault();
+        this.head.setPointerCapture(event.pointerId);
+        this.sizing = {column, startX: event.clientX, width: this.widths[column]};
+      });
+      this.head.addEventListener("pointermove", (event) => {
+        if (!this.sizing) {
+          event.target.classList.toggle("sizing", edgeColumn(event) >= 0);
+          return;
+        }
+        this.widths[this.sizing.column] =
+          Math.max(1, this.sizing.width + event.clientX - this.sizing.startX);
+        this.applyWidths();
+      });
+      const stop = () => { this.sizing = null; };
+      this.head.addEventListener("pointerup", stop);
+      this.head.addEventListener("pointercancel", stop);
+    }
+  }
+
+  // --- Crossing to the core ---
+
+  const utf8Decoder = new TextDecoder();
+  const utf8Encoder = new TextEncoder();
+
+  Module.pageText = (pointer, size) => utf8Decoder.decode(HEAPU8.subarray(pointer, pointer + size));
+
+  // An error the core has put in the words of the error box.
+  class BoxMessage extends Error {}
+
+  function coreMessage() {
+    return new BoxMessage(Module.pageText(_PageMessage(), _PageMessageSize()));
+  }
+
+  // Runs a core function that returns 0, or 1 with the message of the error that ended it.
+  function core(result) {
+    if (result !== 0) {
+      throw coreMessage();
+    }
+  }
+
+  // Hands `bytes` to `action` as a pointer and a size in the core's memory.
+  function withBytes(bytes, action) {
+    const pointer = _malloc(Math.max(bytes.length, 1));
+    if (!pointer) {
+      throw new RangeError("no memory for the file's bytes");
+    }
+    try {
+      HEAPU8.set(bytes, pointer);
+      return action(pointer, bytes.length);
+    } finally {
+      _free(pointer);
+    }
+  }
+
+  // The file error code of what went wrong with a file in the browser.
+  const kFileErrorCodes = {
+    NotFoundError: 2,
+    NotAllowedError: 5,
+    NotReadableError: 5,
+    NoModificationAllowedError: 5,
+    SecurityError: 5,
+    QuotaExceededError: 101,
+  };
+
+  // The words of the error box for anything that ends a handler.
+  function boxTextOf(error) {
+    if (error instanceof BoxMessage) {
+      return error.message;
+    }
+    if (error instanceof RangeError) {
+      _PageKeepOutOfMemoryMessage();
+    } else if (error && error.name in kFileErrorCodes) {
+      _PageKeepFileErrorMessage(kFileErrorCodes[error.name]);
+    } else {
+      _PageKeepUnexpectedErrorMessage();
+    }
+    return coreMessage().message;
+  }
+
+  // --- The error box ---
+
+  function showError(error) {
+    byId("ErrorText").textContent = boxTextOf(error);
+    const box = form.ErrorBox;
+    return new Promise((resolve) => {
+      box.addEventListener("close", resolve, {once: true});
+      box.showModal();
+    });
+  }
+
+  // --- Handlers ---
+
+  // One handler at a time, as in the window: a click while another handler waits for a picker
+  // or a file, or while the error box is open, does nothing. An error ends the handler and is
+  // shown in the box.
+  let busy = true;  // until the page has started
+  function handler(action) {
+    return async () => {
+      if (busy || form.ErrorBox.open) {
+        return;
+      }
+      busy = true;
+      try {
+        await action();
+      } catch (error) {
+        await showError(error);
+      } finally {
+        busy = false;
+      }
+    };
+  }
+
+  // The browser's own open picker where it has one (looked for at each use), else the file
+  // input, whose choice arrives later through its change event. Nothing when cancelled.
+  async function chooseFile(input, options) {
+    if (typeof window.showOpenFilePicker !== "function") {
+      input.click();
+      return null;
+    }
+    try {
+      const [handle] = await window.showOpenFilePicker(options);
+      return await handle.getFile();
+    } catch (error) {
+      if (error.name === "AbortError") {
+        return null;
+      }
+      throw error;
+    }
+  }
+
+  async function bytesOf(file) {
+    return new Uint8Array(await file.arrayBuffer());
+  }
+
+  async function openSourceLog(file) {
+    _PageConfirmOpen();
+    const bytes = await bytesOf(file);
+    core(withBytes(bytes, _PageOpen));
+  }
+
+  // The gas name list serves from the next open on, and is kept in the browser's storage to be
+  // read again at the next start, as gas.dat is.
+  async function readGasList(file) {
+    const bytes = await bytesOf(file);
+    core(withBytes(bytes, _PageReadGasList));
+    try {
+      localStorage.setItem(kGasListKey, textOfBytes(bytes));
+    } catch (error) {
+      // Storage refused (full, or switched off): the list serves until the page is closed.
+    }
+  }
+
+  // Storage keeps texts: each byte is kept as the character of its value.
+  function textOfBytes(bytes) {
+    const kChunk = 8192;
+    let text = "";
+    for (let at = 0; at < bytes.length; at += kChunk) {
+      text += String.fromCharCode.apply(null, bytes.subarray(at, at + kChunk));
+    }
+    return text;
+  }
+
+  function keptGasList() {
+    let kept = null;
+    try {
+      kept = localStorage.getItem(kGasListKey);
+    } catch (error) {
+      // No storage here: there is no kept list.
+    }
+    return kept === null ? null : Uint8Array.from(kept, (character) => character.charCodeAt(0));
+  }
+
+  let saveName = kDefaultSaveName;
+
+  // The converted log first, so that a log that cannot be converted never has the browser make
+  // a file for it; then the browser's save picker, which asks before replacing a file and
+  // replaces it whole, or a download where the browser has no such picker.
+  async function save() {
+    const weather = utf8Encoder.encode(form.TenkiEdit.value);
+    core(withBytes(weather, _PageConvert));
+    const bytes = HEAPU8.slice(_PageConvertedLog(), _PageConvertedLog() + _PageConvertedLogSize());
+    if (typeof window.showSaveFilePicker !== "function") {
+      download(bytes, saveName);
+      return;
+    }
+    let handle;
+    try {
+      handle = await window.showSaveFilePicker({suggestedName: saveName});
+    } catch (error) {
+      if (error.name === "AbortError") {
+        return;
+      }
+      throw error;
+    }
+    saveName = handle.name;
+    const writable = await handle.createWritable();
+    try {
+      await writable.write(bytes);
+      await writable.close();
+    } catch (error) {
+      await writable.abort().catch(() => {});
+      throw error;
+    }
+  }
+
+  function download(bytes, name) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], {type: "application/octet-stream"}));
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
+  const OpenButtonClick = handler(async () => {
+    const file = await chooseFile(form.OpenDialog, {
+      types: [{description: "ﾃﾞｰﾀﾌｧｲﾙ", accept: {"application/octet-stream": [".dat"]}}],
+    });
+    if (file) {
+      await openSourceLog(file);
+    }
+  });
+  const SaveButtonClick = handler(save);
+  const GasButtonClick = handler(async () => {
+    const file = await chooseFile(form.GasDialog, {});
+    if (file) {
+      await readGasList(file);
+    }
+  });
+
+  // A file chosen in a file input is read as a file confirmed in the open dialog.
+  function whenChosen(input, read) {
+    input.addEventListener("change", handler(async () => {
+      const file = input.files[0];
+      input.value = "";
+      if (file) {
+        await read(file);
+      }
+    }));
+  }
+
+  // --- Start-up ---
+
+  function FormCreate() {
+    document.title = document.querySelector("title").textContent;
+    byId("ErrorCaption").textContent = document.querySelector("title").textContent;
+    Module.pageGrid = new StringGrid(form.DirazStringGrid);
+    core(_PageStart());
+    const kept = keptGasList();
+    if (kept) {
+      core(withBytes(kept, _PageReadGasList));
+    }
+  }
+
+  function connectHandlers() {
+    form.OpenButton.addEventListener("click", OpenButtonClick);
+    form.SaveButton.addEventListener("click", SaveButtonClick);
+    form.GasButton.addEventListener("click", GasButtonClick);
+    whenChosen(form.OpenDialog, openSourceLog);
+    whenChosen(form.GasDialog, readGasList);
+    // Alt+O, Alt+S and Alt+G press the buttons, as in the window, also in browsers whose own
+    // access-key chord is another; where the browser has taken the key as its access key
+    // already, it has said so.
+    const keys = {o: form.OpenButton, s: form.SaveButton, g: form.GasButton};
+    document.addEventListener("keydown", (event) => {
+      const button = keys[event.key.toLowerCase()];
+      if (button && event.altKey && !event.ctrlKey && !event.metaKey && !event.shiftKey &&
+          !event.defaultPrevented) {
+        event.preventDefault();
+        button.click();
+      }
+    });
+  }
+
+  Module.onRuntimeInitialized = async () => {
+    connectHandlers();
+    try {
+      FormCreate();
+    } catch (error) {
+      await showError(error);
+    }
+    busy = false;
+  };
+})();

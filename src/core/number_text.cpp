@@ -234,11 +234,13 @@ std::optional<int32_t> ReadUsualIntegerText(std::string_view text) {
         ++at;
     }
     const size_t first = at;
+    const size_t end = std::min(text.size(), first + kUsualIntegerDigits);
     int32_t value = 0;
-    for (; at < text.size() && IsDigit(text[at]); ++at) {
+    for (; at < end && IsDigit(text[at]); ++at) {
         value = value * 10 + (text[at] - '0');
     }
-    if (at != text.size() || at == first || at - first > kUsualIntegerDigits) {
+    // A tenth digit, or anything else, is for the general reading.
+    if (at != text.size() || at == first) {
         return std::nullopt;
     }
     return value;

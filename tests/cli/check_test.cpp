@@ -110,7 +110,10 @@ TEST_F(CheckTest, NeverWritesCreatesOrRemovesAFile) {
     };
     const auto before = snapshot();
     for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {"--check", "log.dat"}, {"--check", "Diraz00.dat"}, {"--check", "missing.dat"}}) {
+             {"--check", "log.dat"},
+             {"--check", "Diraz00.dat"},
+             {"--check", "missing.dat"},
+         }) {
         Run(arguments);
         EXPECT_EQ(snapshot(), before) << arguments[1];
     }
@@ -125,7 +128,10 @@ TEST_F(CheckTest, UnreadableSourceIsAnErrorAsWhenConverting) {
 
 TEST_F(CheckTest, TakesOnlyASourceLog) {
     for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {"--check", "log.dat", "out.dat"}, {"--check", "--list", "log.dat"}, {"--check"}}) {
+             {"--check", "log.dat", "out.dat"},
+             {"--check", "--list", "log.dat"},
+             {"--check"},
+         }) {
         const RunResult result = Run(arguments);
         EXPECT_EQ(result.exit_code, 2) << result.err;
         EXPECT_NE(result.err.find("usage: rozuduzod-cli"), std::string::npos);

@@ -105,9 +105,12 @@ TEST_F(CliTest, ConversionErrorLeavesDestinationUntouched) {
 }
 
 struct FailureCase {
+    const char* name;
     std::vector<std::string> arguments;
     std::string message;
 };
+
+void PrintTo(const FailureCase& test_case, std::ostream* out) { *out << test_case.name; }
 
 class CliFailureTest : public CliTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -119,36 +122,51 @@ TEST_P(CliFailureTest, PrintsOneLineAndExitsWithOne) {
     EXPECT_FALSE(fs::exists(dir_ / "Diraz00.dat"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Errors, CliFailureTest,
-    ::testing::Values(FailureCase{{"missing.dat"}, "ﾌｧｲﾙが見つかりません."},
-                      FailureCase{{"-g", "nogas.dat", "log.dat"}, "ﾌｧｲﾙが見つかりません."},
-                      FailureCase{{"no/such/dir/log.dat"}, "不正なﾌｧｲﾙ名です."},
-                      FailureCase{{"-w", "晴れ\xF0\x9F\x98\x80", "log.dat"},
-                                  "天気に Shift-JIS で表せない文字があります."},
-                      FailureCase{{"-w", "晴れ,曇り", "log.dat"},
-                                  "'晴れ,曇り' にはｶﾝﾏや改行を含められません."}));
+const std::vector<FailureCase> kFailureCases = {
+    {"MissingSource", {"missing.dat"}, "ﾌｧｲﾙが見つかりません."},
+    {"MissingGasList", {"-g", "nogas.dat", "log.dat"}, "ﾌｧｲﾙが見つかりません."},
+    {"MissingDirectory", {"no/such/dir/log.dat"}, "不正なﾌｧｲﾙ名です."},
+    {"WeatherWithoutShiftJisForm",
+     {"-w", "晴れ\xF0\x9F\x98\x80", "log.dat"},
+     "天気に Shift-JIS で表せない文字があります."},
+    {"WeatherWithComma",
+     {"-w", "晴れ,曇り", "log.dat"},
+     "'晴れ,曇り' にはｶﾝﾏや改行を含められません."},
+};
 
-class CliUsageTest : public CliTest,
-                     public ::testing::WithParamInterface<std::vector<std::string>> {};
+INSTANTIATE_TEST_SUITE_P(Errors, CliFailureTest, ::testing::ValuesIn(kFailureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> arguments;
+};
+
+void PrintTo(const UsageCase& test_case, std::ostream* out) { *out << test_case.name; }
+
+class CliUsageTest : public CliTest, public ::testing::WithParamInterface<UsageCase> {};
 
 TEST_P(CliUsageTest, PrintsUsageAndExitsWithTwo) {
-    RunResult result = Run(GetParam());
+    RunResult result = Run(GetParam().arguments);
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err.rfind("rozuduzod-cli: ", 0), 0u) << result.err;
     EXPECT_NE(result.err.find("usage: rozuduzod-cli"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WrongUsage, CliUsageTest,
-    ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"-x", "log.dat"},
-                      std::vector<std::string>{"log.dat", "out.dat", "third.dat"},
-                      std::vector<std::string>{"log.dat", "-w"},
-                      std::vector<std::string>{"--list", "log.dat", "out.dat"},
-                      std::vector<std::string>{"--list", "-w", "雨", "log.dat"},
-                      std::vector<std::string>{"--help", "log.dat"},
-                      std::vector<std::string>{"--help", "--version"}));
+const std::vector<UsageCase> kUsageCases = {
+    {"NoSource", {}},
+    {"UnknownOption", {"-x", "log.dat"}},
+    {"ThreeFiles", {"log.dat", "out.dat", "third.dat"}},
+    {"WeatherOptionWithoutText", {"log.dat", "-w"}},
+    {"ListingWithDestination", {"--list", "log.dat", "out.dat"}},
+    {"ListingWithWeather", {"--list", "-w", "雨", "log.dat"}},
+    {"HelpWithSource", {"--help", "log.dat"}},
+    {"HelpWithVersion", {"--help", "--version"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(WrongUsage, CliUsageTest, ::testing::ValuesIn(kUsageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
     RunResult help = Run({"--help"});

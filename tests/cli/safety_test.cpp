@@ -95,25 +95,25 @@ TEST_P(SameFileTest, RefusesAndKeepsTheSource) {
     EXPECT_EQ(Entries(), entries_before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, SameFileTest,
-    ::testing::Values(
-        SameFileCase{"SamePath", [](const fs::path&) {}, {"src.dat", "src.dat"}, "src.dat"},
-        SameFileCase{"OtherSpelling", [](const fs::path&) {}, {"src.dat", "./src.dat"}, "src.dat"},
-        SameFileCase{"LinkToSource",
-                     [](const fs::path& dir) { fs::create_symlink("src.dat", dir / "link.dat"); },
-                     {"src.dat", "link.dat"},
-                     "src.dat"},
-        SameFileCase{
-            "HardLinkToSource",
-            [](const fs::path& dir) { fs::create_hard_link(dir / "src.dat", dir / "hard.dat"); },
-            {"src.dat", "hard.dat"},
-            "src.dat"},
-        SameFileCase{"SourceNamedAsDefaultDestination",
-                     [](const fs::path& dir) { fs::rename(dir / "src.dat", dir / "Diraz00.dat"); },
-                     {"Diraz00.dat"},
-                     "Diraz00.dat"}),
-    [](const auto& info) { return std::string(info.param.name); });
+const std::vector<SameFileCase> kSameFileCases = {
+    {"SamePath", [](const fs::path&) {}, {"src.dat", "src.dat"}, "src.dat"},
+    {"OtherSpelling", [](const fs::path&) {}, {"src.dat", "./src.dat"}, "src.dat"},
+    {"LinkToSource",
+     [](const fs::path& dir) { fs::create_symlink("src.dat", dir / "link.dat"); },
+     {"src.dat", "link.dat"},
+     "src.dat"},
+    {"HardLinkToSource",
+     [](const fs::path& dir) { fs::create_hard_link(dir / "src.dat", dir / "hard.dat"); },
+     {"src.dat", "hard.dat"},
+     "src.dat"},
+    {"SourceNamedAsDefaultDestination",
+     [](const fs::path& dir) { fs::rename(dir / "src.dat", dir / "Diraz00.dat"); },
+     {"Diraz00.dat"},
+     "Diraz00.dat"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, SameFileTest, ::testing::ValuesIn(kSameFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Making the save durable ---
 
@@ -169,7 +169,13 @@ TEST_P(InterruptedSaveTest, LeavesNoTemporaryFileAndEndsAsTheSignalAsks) {
     EXPECT_EQ(Entries(), (std::vector<std::string>{"out.dat", "src.dat"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, InterruptedSaveTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+const std::vector<int> kInterruptingSignals = {
+    SIGINT,
+    SIGTERM,
+    SIGHUP,
+};
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedSaveTest, ::testing::ValuesIn(kInterruptingSignals),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 // --- Permissions ---
@@ -217,23 +223,20 @@ TEST_P(FailingOutputTest, IsTheConvertersError) {
     EXPECT_EQ(result.err, ErrorLine(GetParam().message));
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, FailingOutputTest,
-                         ::testing::Values(OutputCase{"ListingToFullDisk",
-                                                      {"--list", "src.dat"},
-                                                      ConverterRun::Output::kFullDevice,
-                                                      "ﾃﾞｨｽｸがいっぱいです."},
-                                           OutputCase{"ListingWithoutOutput",
-                                                      {"--list", "src.dat"},
-                                                      ConverterRun::Output::kClosed,
-                                                      "I/O ｴﾗｰ (1009)"},
-                                           OutputCase{"HelpToFullDisk",
-                                                      {"--help"},
-                                                      ConverterRun::Output::kFullDevice,
-                                                      "ﾃﾞｨｽｸがいっぱいです."},
-                                           OutputCase{"VersionWithoutOutput",
-                                                      {"--version"},
-                                                      ConverterRun::Output::kClosed,
-                                                      "I/O ｴﾗｰ (1009)"}),
+const std::vector<OutputCase> kOutputCases = {
+    {"ListingToFullDisk",
+     {"--list", "src.dat"},
+     ConverterRun::Output::kFullDevice,
+     "ﾃﾞｨｽｸがいっぱいです."},
+    {"ListingWithoutOutput",
+     {"--list", "src.dat"},
+     ConverterRun::Output::kClosed,
+     "I/O ｴﾗｰ (1009)"},
+    {"HelpToFullDisk", {"--help"}, ConverterRun::Output::kFullDevice, "ﾃﾞｨｽｸがいっぱいです."},
+    {"VersionWithoutOutput", {"--version"}, ConverterRun::Output::kClosed, "I/O ｴﾗｰ (1009)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, FailingOutputTest, ::testing::ValuesIn(kOutputCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // `rozuduzod-cli --list ... | head` ends as every program does whose reader has gone.
@@ -278,12 +281,14 @@ TEST_P(OutOfMemoryTest, EndsWithTheMessage) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"src.dat"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, OutOfMemoryTest,
-    ::testing::Values(EndlessCase{"SourceWithoutEnd", {"/dev/zero", "out.dat"}},
-                      EndlessCase{"ListingOfSourceWithoutEnd", {"--list", "/dev/zero"}},
-                      EndlessCase{"GasListWithoutEnd", {"-g", "/dev/zero", "src.dat", "out.dat"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+const std::vector<EndlessCase> kEndlessCases = {
+    {"SourceWithoutEnd", {"/dev/zero", "out.dat"}},
+    {"ListingOfSourceWithoutEnd", {"--list", "/dev/zero"}},
+    {"GasListWithoutEnd", {"-g", "/dev/zero", "src.dat", "out.dat"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, OutOfMemoryTest, ::testing::ValuesIn(kEndlessCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Texts of the log on the terminal ---
 

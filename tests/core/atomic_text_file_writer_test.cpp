@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "errors.hpp"
 #include "file_errors.hpp"
@@ -132,24 +134,21 @@ TEST_P(RefusedSaveTest, FailsWithCodeAndChangesNothing) {
     EXPECT_EQ(ReadBytes("other.dat"), "other\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Destinations, RefusedSaveTest,
-    ::testing::Values(RefusedSaveCase{"Directory",
-                                      [](const TextFileTest& test) {
-                                          test.MakeDirectory("out.dat");
-                                      },
-                                      "out.dat", io_code::kAccessDenied},
-                      RefusedSaveCase{"LinkToDirectory",
-                                      [](const TextFileTest& test) {
-                                          test.MakeDirectory("folder");
-                                          test.MakeLink("out.dat", "folder");
-                                      },
-                                      "out.dat", io_code::kAccessDenied},
-                      RefusedSaveCase{"MissingDirectory", [](const TextFileTest&) {},
-                                      "missing/out.dat", io_code::kPathNotFound},
-                      RefusedSaveCase{"FileAsDirectory", [](const TextFileTest&) {},
-                                      "other.dat/out.dat", io_code::kPathNotFound}),
-    [](const auto& info) { return std::string(info.param.name); });
+const std::vector<RefusedSaveCase> kRefusedSaveCases = {
+    {"Directory", [](const TextFileTest& test) { test.MakeDirectory("out.dat"); }, "out.dat",
+     io_code::kAccessDenied},
+    {"LinkToDirectory",
+     [](const TextFileTest& test) {
+         test.MakeDirectory("folder");
+         test.MakeLink("out.dat", "folder");
+     },
+     "out.dat", io_code::kAccessDenied},
+    {"MissingDirectory", [](const TextFileTest&) {}, "missing/out.dat", io_code::kPathNotFound},
+    {"FileAsDirectory", [](const TextFileTest&) {}, "other.dat/out.dat", io_code::kPathNotFound},
+};
+
+INSTANTIATE_TEST_SUITE_P(Destinations, RefusedSaveTest, ::testing::ValuesIn(kRefusedSaveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Only the mode bits decide, so a read-only file is kept even for the superuser.
 TEST_F(TextFileTest, ReadOnlyDestinationIsRefusedAndKept) {

@@ -52,8 +52,11 @@ TEST(DayNumberTest, CountsDaysFromTheFirstOfJanuaryOfYearOne) {
         int32_t expected;
     };
     const std::vector<Case> cases = {
-        {{1, 1, 1}, 1},          {{1899, 12, 30}, 693594},  {{1900, 3, 1}, 693655},
-        {{2000, 2, 29}, 730179}, {{9999, 12, 31}, 3652059},
+        {{1, 1, 1}, 1},             // the first day
+        {{1899, 12, 30}, 693594},   // 61 days before the next: 1900 has no 29 February
+        {{1900, 3, 1}, 693655},     // the day after 28 February 1900
+        {{2000, 2, 29}, 730179},    // the leap day of a century year
+        {{9999, 12, 31}, 3652059},  // the last day
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DayNumber(c.date.year, c.date.month, c.date.day), c.expected)
@@ -74,9 +77,14 @@ TEST_F(WeekdayTextTest, NamesTheWeekdayOfValidDates) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {{1998, 5, 17}, "Sun"}, {{1996, 2, 29}, "Thu"},  {{2000, 2, 29}, "Tue"},
-        {{1, 1, 1}, "Mon"},     {{9999, 12, 31}, "Fri"}, {{1997, 3, 31}, "Mon"},
-        {{1997, 4, 1}, "Tue"},  {{1998, 5, 23}, "Sat"},
+        {{1998, 5, 17}, "Sun"},   // the first day of the week
+        {{1996, 2, 29}, "Thu"},   // a leap day
+        {{2000, 2, 29}, "Tue"},   // the leap day of a century year
+        {{1, 1, 1}, "Mon"},       // the first day
+        {{9999, 12, 31}, "Fri"},  // the last day
+        {{1997, 3, 31}, "Mon"},   // the day before the tax change
+        {{1997, 4, 1}, "Tue"},    // the day of the tax change
+        {{1998, 5, 23}, "Sat"},   // the last day of the week
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WeekdayOf(c.date), c.expected)
@@ -87,8 +95,18 @@ TEST_F(WeekdayTextTest, NamesTheWeekdayOfValidDates) {
 
 TEST_F(WeekdayTextTest, GivesAQuestionMarkForInvalidDates) {
     const std::vector<DateWords> dates = {
-        {0, 0, 0},     {0, 1, 1},     {1998, 0, 17}, {1998, 13, 1},  {1998, 5, 0},  {1997, 4, 31},
-        {1997, 2, 29}, {1900, 2, 29}, {10000, 1, 1}, {65535, 5, 17}, {1998, 5, 32}, {1998, 12, 45},
+        {0, 0, 0},       // the words of an unreadable date text
+        {0, 1, 1},       // year 0
+        {1998, 0, 17},   // month 0
+        {1998, 13, 1},   // month 13
+        {1998, 5, 0},    // day 0
+        {1997, 4, 31},   // April has 30 days
+        {1997, 2, 29},   // 1997 is no leap year
+        {1900, 2, 29},   // nor is 1900
+        {10000, 1, 1},   // a year beyond 9999
+        {65535, 5, 17},  // year -1 in its 16 bits
+        {1998, 5, 32},   // day 32
+        {1998, 12, 45},  // day 45
     };
     for (const DateWords& date : dates) {
         EXPECT_EQ(WeekdayOf(date), "\x81\x48") << date.year << "/" << date.month << "/" << date.day;

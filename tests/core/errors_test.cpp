@@ -4,16 +4,24 @@
 
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "printed_text.hpp"
 #include "shift_jis.hpp"
 
 namespace rozuduzod {
 namespace {
 
 struct DisplayCase {
+    const char* name;
     std::string message;
     std::string shown;
 };
+
+void PrintTo(const DisplayCase& test_case, std::ostream* out) {
+    *out << testing::ShiftJisLiteral(test_case.message);
+}
 
 class DisplayTextTest : public ::testing::TestWithParam<DisplayCase> {};
 
@@ -21,20 +29,25 @@ TEST_P(DisplayTextTest, AppendsFullStopUnlessMessageEndsInLowSingleByte) {
     EXPECT_EQ(DisplayText(GetParam().message), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, DisplayTextTest,
-    ::testing::Values(DisplayCase{"", ""}, DisplayCase{"I/O (32)", "I/O (32)"},
-                      DisplayCase{"ends in a stop.", "ends in a stop."},
-                      DisplayCase{"ends in a dash -", "ends in a dash -"},
-                      DisplayCase{"trailing blank ", "trailing blank "},
-                      DisplayCase{"slash/", "slash/."}, DisplayCase{"digit 7", "digit 7."},
-                      DisplayCase{"letter", "letter."},
-                      // A double-byte character whose second byte is low still gets the stop.
-                      DisplayCase{"\x82\x20", "\x82\x20."},
-                      DisplayCase{Sjis("ﾌｧｲﾙが見つかりません"), Sjis("ﾌｧｲﾙが見つかりません.")},
-                      // Half-width katakana are single bytes above 0x2E.
-                      DisplayCase{Sjis("ｴﾗｰ"), Sjis("ｴﾗｰ.")},
-                      DisplayCase{"lone lead \x82", "lone lead \x82."}));
+const std::vector<DisplayCase> kDisplayCases = {
+    {"Empty", "", ""},
+    {"EndsInParenthesis", "I/O (32)", "I/O (32)"},
+    {"EndsInStop", "ends in a stop.", "ends in a stop."},
+    {"EndsInDash", "ends in a dash -", "ends in a dash -"},
+    {"EndsInBlank", "trailing blank ", "trailing blank "},
+    {"EndsInSlash", "slash/", "slash/."},
+    {"EndsInDigit", "digit 7", "digit 7."},
+    {"EndsInLetter", "letter", "letter."},
+    // A double-byte character whose second byte is low still gets the stop.
+    {"EndsInDoubleByteWithLowSecondByte", "\x82\x20", "\x82\x20."},
+    {"EndsInDoubleByte", Sjis("ﾌｧｲﾙが見つかりません"), Sjis("ﾌｧｲﾙが見つかりません.")},
+    // Half-width katakana are single bytes above 0x2E.
+    {"EndsInHalfWidthKatakana", Sjis("ｴﾗｰ"), Sjis("ｴﾗｰ.")},
+    {"EndsInLoneLeadByte", "lone lead \x82", "lone lead \x82."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Messages, DisplayTextTest, ::testing::ValuesIn(kDisplayCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ArithmeticErrors, CarryTheirMessages) {
     EXPECT_EQ(EZeroDivide().Message(), Sjis("0 による浮動小数点数除算"));
@@ -65,19 +78,19 @@ TEST_P(QuotedTextTest, KeepsWholeCharactersWithinTwoHundredBytes) {
 const std::string kEllipsis = "\x81\x63";
 const std::string kKanji = "\x8A\xBF";  // 漢
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, QuotedTextTest,
-    ::testing::Values(
-        QuoteCase{"TwoHundredBytesKept", std::string(200, 'x'), std::string(200, 'x')},
-        QuoteCase{"OneByteMoreIsCut", std::string(201, 'x'), std::string(200, 'x') + kEllipsis},
-        QuoteCase{"DoubleByteAcrossTheLimitGoes", std::string(199, 'x') + kKanji,
-                  std::string(199, 'x') + kEllipsis},
-        QuoteCase{"DoubleByteAtTheLimitStays", std::string(198, 'x') + kKanji + "y",
-                  std::string(198, 'x') + kKanji + kEllipsis},
-        QuoteCase{"LoneLeadByteAtTheEndStays", std::string(199, 'x') + "\x82",
-                  std::string(199, 'x') + "\x82"},
-        QuoteCase{"HugeLine", std::string(1000000, 'z'), std::string(200, 'z') + kEllipsis}),
-    [](const auto& info) { return std::string(info.param.name); });
+const std::vector<QuoteCase> kQuoteCases = {
+    {"TwoHundredBytesKept", std::string(200, 'x'), std::string(200, 'x')},
+    {"OneByteMoreIsCut", std::string(201, 'x'), std::string(200, 'x') + kEllipsis},
+    {"DoubleByteAcrossTheLimitGoes", std::string(199, 'x') + kKanji,
+     std::string(199, 'x') + kEllipsis},
+    {"DoubleByteAtTheLimitStays", std::string(198, 'x') + kKanji + "y",
+     std::string(198, 'x') + kKanji + kEllipsis},
+    {"LoneLeadByteAtTheEndStays", std::string(199, 'x') + "\x82", std::string(199, 'x') + "\x82"},
+    {"HugeLine", std::string(1000000, 'z'), std::string(200, 'z') + kEllipsis},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lengths, QuotedTextTest, ::testing::ValuesIn(kQuoteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UserMessage, SaysWhatWentWrongForEveryKindOfError) {
     const auto message_of = [](auto error) { return UserMessage(std::make_exception_ptr(error)); };

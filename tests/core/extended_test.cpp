@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "errors.hpp"
 #include "extended_library.hpp"
@@ -57,6 +58,7 @@ void ExpectFault(Operation operation, Fault fault) {
 // Division ---------------------------------------------------------------------------------------
 
 struct FaultyDivision {
+    const char* name;
     Extended a;
     Extended b;
     Fault fault;
@@ -79,19 +81,21 @@ const Extended kZero = Integer(0);
 const Extended kNegativeZero = Binary(true, 0);
 const Extended kHalf = Binary(false, 1, -1);
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, DivisionFaultTest,
-    ::testing::Values(FaultyDivision{Integer(3000), kZero, Fault::kZeroDivide},
-                      FaultyDivision{Integer(-3000), kZero, Fault::kZeroDivide},
-                      FaultyDivision{Integer(1), kNegativeZero, Fault::kZeroDivide},
-                      FaultyDivision{kSmallest, kZero, Fault::kZeroDivide},
-                      FaultyDivision{kZero, kZero, Fault::kInvalidOp},
-                      FaultyDivision{kNegativeZero, kZero, Fault::kInvalidOp},
-                      FaultyDivision{kLargest, kHalf, Fault::kOverflow},
-                      FaultyDivision{Binary(true, ~uint64_t{0}, Extended::kMaxExponent - 63), kHalf,
-                                     Fault::kOverflow},
-                      FaultyDivision{Binary(false, 1, 13300), Binary(false, 1, -13300),
-                                     Fault::kOverflow}));
+const std::vector<FaultyDivision> kFaultyDivisions = {
+    {"PositiveByZero", Integer(3000), kZero, Fault::kZeroDivide},
+    {"NegativeByZero", Integer(-3000), kZero, Fault::kZeroDivide},
+    {"ByNegativeZero", Integer(1), kNegativeZero, Fault::kZeroDivide},
+    {"SmallestByZero", kSmallest, kZero, Fault::kZeroDivide},
+    {"ZeroByZero", kZero, kZero, Fault::kInvalidOp},
+    {"NegativeZeroByZero", kNegativeZero, kZero, Fault::kInvalidOp},
+    {"LargestByHalf", kLargest, kHalf, Fault::kOverflow},
+    {"NegativeLargestByHalf", Binary(true, ~uint64_t{0}, Extended::kMaxExponent - 63), kHalf,
+     Fault::kOverflow},
+    {"HugeByTiny", Binary(false, 1, 13300), Binary(false, 1, -13300), Fault::kOverflow},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, DivisionFaultTest, ::testing::ValuesIn(kFaultyDivisions),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DivisionTest, KeepsTheExtendedSignificand) {
     const Extended third = DivideExtended(Integer(1), Integer(3));
@@ -140,9 +144,16 @@ TEST(DivisionTest, AgreesWithTheLibrary) {
 // Exact values ------------------------------------------------------------------------------------
 
 TEST(ExtendedTest, TakesTheTaxFactorsExactly) {
-    for (const float factor :
-         {1.03f, 1.05f, 1.0f, -2.5f, std::numeric_limits<float>::min(),
-          std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(), 0.0f}) {
+    for (const float factor : {
+             1.03f,
+             1.05f,
+             1.0f,
+             -2.5f,
+             std::numeric_limits<float>::min(),
+             std::numeric_limits<float>::denorm_min(),
+             std::numeric_limits<float>::max(),
+             0.0f,
+         }) {
         EXPECT_EQ(ToLibrary(Extended::FromFloat(factor)), LibraryExtended(factor)) << factor;
     }
     // 0x3F83D70A and 0x3F866666: 1.0299999713897705078125 and 1.0499999523162841796875.
@@ -172,6 +183,7 @@ TEST(ExtendedTest, BinaryValuesOutsideTheRange) {
 // Rounding to an integer -------------------------------------------------------------------------
 
 struct RoundingCase {
+    const char* name;
     Extended value;
     int32_t rounded;
 };
@@ -186,39 +198,62 @@ TEST_P(RoundToInt32Test, RoundsToNearestTiesToEven) {
 
 // 2.5 and 3.5 are 0xA0.. and 0xE0.. x 2^-62, 0.5 is 0x80.. x 2^-64: their neighbours differ in
 // the last bit.
-INSTANTIATE_TEST_SUITE_P(
-    Values, RoundToInt32Test,
-    ::testing::Values(
-        RoundingCase{Binary(false, 5, -1), 2}, RoundingCase{Binary(false, 7, -1), 4},
-        RoundingCase{Binary(true, 5, -1), -2}, RoundingCase{Binary(true, 7, -1), -4},
-        RoundingCase{kHalf, 0}, RoundingCase{Binary(false, 3, -1), 2},
-        RoundingCase{Binary(true, 1, -1), 0}, RoundingCase{kNegativeZero, 0},
-        RoundingCase{Binary(false, 0x9FFFFFFFFFFFFFFF, -62), 2},
-        RoundingCase{Binary(false, 0xA000000000000001, -62), 3},
-        RoundingCase{Binary(false, 0xFFFFFFFFFFFFFFFF, -65), 0},
-        RoundingCase{Binary(true, 0xDFFFFFFFFFFFFFFF, -62), -3},
-        RoundingCase{NearestTo("95.238"), 95}, RoundingCase{NearestTo("2147483647.4"), 2147483647},
-        RoundingCase{Binary(true, 4294967297, -1), std::numeric_limits<int32_t>::min()},
-        RoundingCase{Binary(true, 4294967295, -1), std::numeric_limits<int32_t>::min()},
-        RoundingCase{kSmallest, 0}, RoundingCase{Binary(false, 1, -2), 0},
-        RoundingCase{Binary(false, 0xFFFFFFFFFFFFFFFF, -64), 1}));
+const std::vector<RoundingCase> kRoundingCases = {
+    {"TwoAndAHalfToEven", Binary(false, 5, -1), 2},
+    {"ThreeAndAHalfToEven", Binary(false, 7, -1), 4},
+    {"MinusTwoAndAHalfToEven", Binary(true, 5, -1), -2},
+    {"MinusThreeAndAHalfToEven", Binary(true, 7, -1), -4},
+    {"HalfToZero", kHalf, 0},
+    {"OneAndAHalfToEven", Binary(false, 3, -1), 2},
+    {"MinusHalfToZero", Binary(true, 1, -1), 0},
+    {"NegativeZero", kNegativeZero, 0},
+    {"JustBelowTwoAndAHalf", Binary(false, 0x9FFFFFFFFFFFFFFF, -62), 2},
+    {"JustAboveTwoAndAHalf", Binary(false, 0xA000000000000001, -62), 3},
+    {"JustBelowHalf", Binary(false, 0xFFFFFFFFFFFFFFFF, -65), 0},
+    {"MinusJustBelowThreeAndAHalf", Binary(true, 0xDFFFFFFFFFFFFFFF, -62), -3},
+    {"UnitPrice", NearestTo("95.238"), 95},
+    {"JustAboveHighestInt32", NearestTo("2147483647.4"), 2147483647},
+    {"HalfBelowLowestInt32", Binary(true, 4294967297, -1), std::numeric_limits<int32_t>::min()},
+    {"HalfAboveLowestInt32", Binary(true, 4294967295, -1), std::numeric_limits<int32_t>::min()},
+    {"Smallest", kSmallest, 0},
+    {"Quarter", Binary(false, 1, -2), 0},
+    {"JustBelowOne", Binary(false, 0xFFFFFFFFFFFFFFFF, -64), 1},
+};
 
-class RoundToInt32FaultTest : public ::testing::TestWithParam<Extended> {};
+INSTANTIATE_TEST_SUITE_P(Values, RoundToInt32Test, ::testing::ValuesIn(kRoundingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RoundingFaultCase {
+    const char* name;
+    Extended value;
+};
+
+void PrintTo(const RoundingFaultCase& c, std::ostream* out) { PrintTo(c.value, out); }
+
+class RoundToInt32FaultTest : public ::testing::TestWithParam<RoundingFaultCase> {};
 
 TEST_P(RoundToInt32FaultTest, RefusesOutsideTheIntegerRange) {
-    ExpectFault([&] { RoundToInt32(GetParam()); }, Fault::kInvalidOp);
+    ExpectFault([&] { RoundToInt32(GetParam().value); }, Fault::kInvalidOp);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, RoundToInt32FaultTest,
-                         ::testing::Values(Binary(false, 4294967295, -1), Integer(2147483648),
-                                           NearestTo("-2147483648.6"), Integer(-2147483649),
-                                           NearestTo("1e30"), kLargest,
-                                           Binary(true, ~uint64_t{0}, Extended::kMaxExponent - 63),
-                                           Binary(false, 1, 63)));
+const std::vector<RoundingFaultCase> kRoundingFaultCases = {
+    {"HalfAboveHighestInt32", Binary(false, 4294967295, -1)},
+    {"OneAboveHighestInt32", Integer(2147483648)},
+    {"MoreThanHalfBelowLowestInt32", NearestTo("-2147483648.6")},
+    {"OneBelowLowestInt32", Integer(-2147483649)},
+    {"TenToThe30", NearestTo("1e30")},
+    {"Largest", kLargest},
+    {"NegativeLargest", Binary(true, ~uint64_t{0}, Extended::kMaxExponent - 63)},
+    {"TwoToThe63", Binary(false, 1, 63)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, RoundToInt32FaultTest, ::testing::ValuesIn(kRoundingFaultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Unit price: amount / fuel volume / tax factor, rounded -----------------------------------------
 
 struct UnitPriceCase {
+    const char* name;
     int64_t amount;
     int64_t fuel_volume;
     float tax_factor;
@@ -245,14 +280,17 @@ TEST_P(UnitPriceTest, DividesTwiceAndRoundsTiesToEven) {
 
 // The first three quotients land exactly on halves only in extended precision with the
 // single-precision tax factors.
-INSTANTIATE_TEST_SUITE_P(
-    Fixtures, UnitPriceTest,
-    ::testing::Values(UnitPriceCase{22020095, 8388608, 1.05f, Binary(false, 5, -1), 2},
-                      UnitPriceCase{30828133, 8388608, 1.05f, Binary(false, 7, -1), 4},
-                      UnitPriceCase{21600665, 8388608, 1.03f, Binary(false, 5, -1), 2},
-                      UnitPriceCase{3000, 30, 1.05f, std::nullopt, 95},
-                      UnitPriceCase{-3000, 30, 1.05f, std::nullopt, -95},
-                      UnitPriceCase{2575, 25, 1.03f, std::nullopt, 100}));
+const std::vector<UnitPriceCase> kUnitPriceCases = {
+    {"TieToEvenDownFromTaxChange", 22020095, 8388608, 1.05f, Binary(false, 5, -1), 2},
+    {"TieToEvenUpFromTaxChange", 30828133, 8388608, 1.05f, Binary(false, 7, -1), 4},
+    {"TieToEvenBeforeTaxChange", 21600665, 8388608, 1.03f, Binary(false, 5, -1), 2},
+    {"SampleFillUp", 3000, 30, 1.05f, std::nullopt, 95},
+    {"NegativeAmount", -3000, 30, 1.05f, std::nullopt, -95},
+    {"BeforeTaxChange", 2575, 25, 1.03f, std::nullopt, 100},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, UnitPriceTest, ::testing::ValuesIn(kUnitPriceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Eighteen significant digits ------------------------------------------------------------------
 

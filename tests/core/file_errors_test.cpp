@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "errors.hpp"
 #include "scratch_directory.hpp"
@@ -26,16 +28,19 @@ TEST_P(InOutMessageTest, EachCodeHasItsMessage) {
     EXPECT_EQ(error.Message(), Sjis(GetParam().message));
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, InOutMessageTest,
-                         ::testing::Values(InOutCase{2, "ﾌｧｲﾙが見つかりません"},
-                                           InOutCase{3, "不正なﾌｧｲﾙ名です"},
-                                           InOutCase{4, "ｵｰﾌﾟﾝしたﾌｧｲﾙが多すぎます"},
-                                           InOutCase{5, "ﾌｧｲﾙへのｱｸｾｽが拒否されました"},
-                                           InOutCase{32, "I/O ｴﾗｰ (32)"},
-                                           InOutCase{100, "ﾌｧｲﾙの末尾以降を読み込みました"},
-                                           InOutCase{101, "ﾃﾞｨｽｸがいっぱいです"},
-                                           InOutCase{106, "入力値が数値ではありません"},
-                                           InOutCase{1005, "I/O ｴﾗｰ (1005)"}),
+const std::vector<InOutCase> kInOutCases = {
+    {2, "ﾌｧｲﾙが見つかりません"},
+    {3, "不正なﾌｧｲﾙ名です"},
+    {4, "ｵｰﾌﾟﾝしたﾌｧｲﾙが多すぎます"},
+    {5, "ﾌｧｲﾙへのｱｸｾｽが拒否されました"},
+    {32, "I/O ｴﾗｰ (32)"},
+    {100, "ﾌｧｲﾙの末尾以降を読み込みました"},
+    {101, "ﾃﾞｨｽｸがいっぱいです"},
+    {106, "入力値が数値ではありません"},
+    {1005, "I/O ｴﾗｰ (1005)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Codes, InOutMessageTest, ::testing::ValuesIn(kInOutCases),
                          [](const auto& info) { return std::to_string(info.param.code); });
 
 struct ErrnoCase {
@@ -52,19 +57,28 @@ TEST_P(InOutCodeTest, MapsErrorToCodeOfSameMeaning) {
     EXPECT_EQ(InOutCodeFromErrno(GetParam().error_number, "/"), GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Errors, InOutCodeTest,
-    ::testing::Values(ErrnoCase{"ENOTDIR", ENOTDIR, 3}, ErrnoCase{"ENAMETOOLONG", ENAMETOOLONG, 3},
-                      ErrnoCase{"EMFILE", EMFILE, 4}, ErrnoCase{"ENFILE", ENFILE, 4},
-                      ErrnoCase{"EACCES", EACCES, 5}, ErrnoCase{"EPERM", EPERM, 5},
-                      ErrnoCase{"EISDIR", EISDIR, 5}, ErrnoCase{"EROFS", EROFS, 5},
-                      ErrnoCase{"EWOULDBLOCK", EWOULDBLOCK, 32}, ErrnoCase{"EAGAIN", EAGAIN, 32},
-                      ErrnoCase{"ETXTBSY", ETXTBSY, 32}, ErrnoCase{"ENOSPC", ENOSPC, 101},
-                      ErrnoCase{"EDQUOT", EDQUOT, 101},
-                      // Errors without a code of their own never take the message of another.
-                      ErrnoCase{"EIO", EIO, 1000 + EIO}, ErrnoCase{"EBADF", EBADF, 1000 + EBADF},
-                      ErrnoCase{"ELOOP", ELOOP, 1000 + ELOOP}),
-    [](const auto& info) { return std::string(info.param.name); });
+const std::vector<ErrnoCase> kErrnoCases = {
+    {"ENOTDIR", ENOTDIR, 3},
+    {"ENAMETOOLONG", ENAMETOOLONG, 3},
+    {"EMFILE", EMFILE, 4},
+    {"ENFILE", ENFILE, 4},
+    {"EACCES", EACCES, 5},
+    {"EPERM", EPERM, 5},
+    {"EISDIR", EISDIR, 5},
+    {"EROFS", EROFS, 5},
+    {"EWOULDBLOCK", EWOULDBLOCK, 32},
+    {"EAGAIN", EAGAIN, 32},
+    {"ETXTBSY", ETXTBSY, 32},
+    {"ENOSPC", ENOSPC, 101},
+    {"EDQUOT", EDQUOT, 101},
+    // Errors without a code of their own never take the message of another.
+    {"EIO", EIO, 1000 + EIO},
+    {"EBADF", EBADF, 1000 + EBADF},
+    {"ELOOP", ELOOP, 1000 + ELOOP},
+};
+
+INSTANTIATE_TEST_SUITE_P(Errors, InOutCodeTest, ::testing::ValuesIn(kErrnoCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InOutCode, MissingFileCodeDependsOnItsDirectory) {
     const testing::ScratchDirectory directory;

@@ -38,7 +38,13 @@ TEST(TextTable, CellsAreEmptyAtStartAndDistinct) {
 TEST(TextTable, RefusesCellsOutsideTheTable) {
     TextTable table;
     const TextTable& read_only = table;
-    for (auto [column, row] : {std::pair{0, 1}, {10, 1}, {1, 0}, {1, 1001}, {-1, -1}}) {
+    for (auto [column, row] : {
+             std::pair{0, 1},
+             {10, 1},
+             {1, 0},
+             {1, 1001},
+             {-1, -1},
+         }) {
         EXPECT_THROW(table.At(column, row), std::out_of_range) << column << ", " << row;
         EXPECT_THROW(read_only.At(column, row), std::out_of_range) << column << ", " << row;
     }
@@ -55,6 +61,8 @@ struct GasListCase {
     std::string bytes;
     std::array<std::string, kGasNameCount> expected;
 };
+
+void PrintTo(const GasListCase& test_case, std::ostream* out) { *out << test_case.name; }
 
 class GasListTest : public ::testing::TestWithParam<GasListCase> {};
 
@@ -76,33 +84,26 @@ std::string Twelve(const char* line_end) {
 
 const std::string kCentral = Sjis("中央通り");
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, GasListTest,
-    ::testing::Values(
-        GasListCase{"Empty", "", {}},
-        GasListCase{"ThreeLines", kCentral + "\r\nEast\r\nWest\r\n", {kCentral, "East", "West"}},
-        GasListCase{"ThreeLinesLastWithoutLineEnd", "A\r\nB\r\nC", {"A", "B", "C"}},
-        GasListCase{
-            "TwelveLines",
-            Twelve("\r\n"),
-            {"Gas1", "Gas2", "Gas3", "Gas4", "Gas5", "Gas6", "Gas7", "Gas8", "Gas9", "Gas10"}},
-        GasListCase{
-            "LoneCarriageReturns",
-            Twelve("\r"),
-            {"Gas1", "Gas2", "Gas3", "Gas4", "Gas5", "Gas6", "Gas7", "Gas8", "Gas9", "Gas10"}},
-        GasListCase{"BlanksKept",
-                    "  A B  \r\n\r\n\x81\x40"
-                    "C\r\n",
-                    {"  A B  ", "",
-                     "\x81\x40"
-                     "C"}},
-        GasListCase{"LineFeedsOnly", "A\nB\nC\n", {"A\nB\nC\n"}},
-        GasListCase{"LineFeedsUpToCtrlZ", "A\nB\x1A\nC\r\n", {"A\nB"}},
-        GasListCase{"CtrlZAfterSecondLine",
-                    "A\r\nB\r\n\x1A"
-                    "C\r\nD\r\n",
-                    {"A", "B"}}),
-    [](const ::testing::TestParamInfo<GasListCase>& info) { return info.param.name; });
+// Before a letter, the bytes 0x1A and 0x40 are written \032 and \100: a hex escape would read the
+// letter as one of its digits.
+const std::vector<GasListCase> kGasListCases = {
+    {"Empty", "", {}},
+    {"ThreeLines", kCentral + "\r\nEast\r\nWest\r\n", {kCentral, "East", "West"}},
+    {"ThreeLinesLastWithoutLineEnd", "A\r\nB\r\nC", {"A", "B", "C"}},
+    {"TwelveLines",
+     Twelve("\r\n"),
+     {"Gas1", "Gas2", "Gas3", "Gas4", "Gas5", "Gas6", "Gas7", "Gas8", "Gas9", "Gas10"}},
+    {"LoneCarriageReturns",
+     Twelve("\r"),
+     {"Gas1", "Gas2", "Gas3", "Gas4", "Gas5", "Gas6", "Gas7", "Gas8", "Gas9", "Gas10"}},
+    {"BlanksKept", "  A B  \r\n\r\n\x81\100C\r\n", {"  A B  ", "", "\x81\100C"}},
+    {"LineFeedsOnly", "A\nB\nC\n", {"A\nB\nC\n"}},
+    {"LineFeedsUpToCtrlZ", "A\nB\x1A\nC\r\n", {"A\nB"}},
+    {"CtrlZAfterSecondLine", "A\r\nB\r\n\032C\r\nD\r\n", {"A", "B"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, GasListTest, ::testing::ValuesIn(kGasListCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GasList, MissingFileKeepsTheNames) {
     testing::ScratchDirectory dir;

@@ -152,6 +152,8 @@ struct FileShapeCase {
     int row_count;
 };
 
+void PrintTo(const FileShapeCase& test_case, std::ostream* out) { *out << test_case.name; }
+
 class FileShapeTest : public ReaderTest, public ::testing::WithParamInterface<FileShapeCase> {};
 
 TEST_P(FileShapeTest, FillsRowsRecordByRecord) {
@@ -167,38 +169,38 @@ TEST_P(FileShapeTest, FillsRowsRecordByRecord) {
 
 const std::string kTwoRecordsCrLf = Join(Concat({kRecord1, kRecord2}), "\r\n");
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, FileShapeTest,
-    ::testing::Values(
-        FileShapeCase{"Empty", "", {}, kEarlierRows + 1},
-        FileShapeCase{"CtrlZFirst", "\x1A" + kTwoRecordsCrLf, {}, kEarlierRows + 1},
-        FileShapeCase{"CrLf", kTwoRecordsCrLf, {kRow1, kRow2}, 3},
-        FileShapeCase{"CrOnly", Join(Concat({kRecord1, kRecord2}), "\r"), {kRow1, kRow2}, 3},
-        FileShapeCase{"EighteenLinesWithoutFinalLineEnd",
-                      kTwoRecordsCrLf.substr(0, kTwoRecordsCrLf.size() - 2),
-                      {kRow1, kRow2},
-                      3},
-        FileShapeCase{
-            "EmptyLastLine", kTwoRecordsCrLf + "\r\n", {kRow1, kRow2, Started(3, {""})}, 4},
-        FileShapeCase{
-            "LineFeedsOnly", Join(kRecord1, "\n"), {Started(1, {Join(kRecord1, "\n")})}, 2},
-        FileShapeCase{
-            "EndsAfterLineFiveOfRecordTwo",
-            Join(Concat({kRecord1, Lines(kRecord2.begin(), kRecord2.begin() + 5)}), "\r\n"),
-            {kRow1, Started(2, {"1997", "03", "31", " 412.0", " 25.00"})},
-            3},
-        FileShapeCase{"CtrlZInsideLineTwoOfRecordTwo",
-                      Join(kRecord1, "\r\n") + "1997\r\n0\x1A"
-                                               "3\r\n31\r\n",
-                      {kRow1, Started(2, {"1997", "0"})},
-                      3}),
-    [](const ::testing::TestParamInfo<FileShapeCase>& info) { return info.param.name; });
+const std::vector<FileShapeCase> kFileShapeCases = {
+    {"Empty", "", {}, kEarlierRows + 1},
+    {"CtrlZFirst", "\x1A" + kTwoRecordsCrLf, {}, kEarlierRows + 1},
+    {"CrLf", kTwoRecordsCrLf, {kRow1, kRow2}, 3},
+    {"CrOnly", Join(Concat({kRecord1, kRecord2}), "\r"), {kRow1, kRow2}, 3},
+    {"EighteenLinesWithoutFinalLineEnd",
+     kTwoRecordsCrLf.substr(0, kTwoRecordsCrLf.size() - 2),
+     {kRow1, kRow2},
+     3},
+    {"EmptyLastLine", kTwoRecordsCrLf + "\r\n", {kRow1, kRow2, Started(3, {""})}, 4},
+    {"LineFeedsOnly", Join(kRecord1, "\n"), {Started(1, {Join(kRecord1, "\n")})}, 2},
+    {"EndsAfterLineFiveOfRecordTwo",
+     Join(Concat({kRecord1, Lines(kRecord2.begin(), kRecord2.begin() + 5)}), "\r\n"),
+     {kRow1, Started(2, {"1997", "03", "31", " 412.0", " 25.00"})},
+     3},
+    // 0x1A is written \032: a hex escape would take the 3 after it as one of its digits.
+    {"CtrlZInsideLineTwoOfRecordTwo",
+     Join(kRecord1, "\r\n") + "1997\r\n0\0323\r\n31\r\n",
+     {kRow1, Started(2, {"1997", "0"})},
+     3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, FileShapeTest, ::testing::ValuesIn(kFileShapeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ValueCase {
     const char* name;
     std::vector<std::pair<int, std::string>> lines;    // lines of record 1 replaced
     std::vector<std::pair<int, std::string>> columns;  // texts expected in these columns
 };
+
+void PrintTo(const ValueCase& test_case, std::ostream* out) { *out << test_case.name; }
 
 class ValueTest : public ReaderTest, public ::testing::WithParamInterface<ValueCase> {};
 
@@ -211,34 +213,34 @@ TEST_P(ValueTest, StoresTheConvertedValue) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ValueTest,
-    ::testing::Values(ValueCase{"RawLinesAsRead",
-                                {{1, " 98 "}, {2, "x"}, {3, ""}, {8, "3,000"}},
-                                {{1, " 98 "}, {2, "x"}, {3, ""}, {8, "3,000"}}},
-                      ValueCase{"SpacesAroundNumbers",
-                                {{4, " 35.2 "}, {5, "  7 "}},
-                                {{4, "  35.2"}, {5, "  7.00"}}},
-                      ValueCase{"RoundedBeforeTheEconomy",
-                                {{4, "99.96"}, {5, "10.004"}},
-                                {{4, " 100.0"}, {5, " 10.00"}, {9, "10.00"}}},
-                      ValueCase{"WideValuesAreNotCut",
-                                {{4, "12345.67"}, {5, "1e-2"}},
-                                {{4, "12345.7"}, {5, "  0.01"}, {9, "1234570.00"}}},
-                      ValueCase{"GasIndexWithLeadingBlank", {{6, " 3"}}, {{6, "West"}}},
-                      ValueCase{"GasIndexWithPlus", {{6, "+3"}}, {{6, "West"}}},
-                      ValueCase{"GasIndexWithLeadingZero", {{6, "03"}}, {{6, "West"}}},
-                      ValueCase{"GasIndexInHex", {{6, "$A"}}, {{6, "Tenth"}}},
-                      ValueCase{"GasIndexOfAnEmptyName", {{6, "5"}}, {{6, ""}}},
-                      ValueCase{"GasIndexZero", {{6, "0"}}, {{6, ""}}},
-                      ValueCase{"GasIndexEleven", {{6, "11"}}, {{6, ""}}},
-                      ValueCase{"GasIndexNegative", {{6, "-1"}}, {{6, ""}}},
-                      ValueCase{"FuelKindHighOctane", {{7, "2"}}, {{7, kHighOctane}}},
-                      ValueCase{"FuelKindDiesel", {{7, "3"}}, {{7, kDiesel}}},
-                      ValueCase{"FuelKindFour", {{7, "4"}}, {{7, ""}}},
-                      ValueCase{"FuelKindZero", {{7, "0"}}, {{7, ""}}},
-                      ValueCase{"FuelKindHuge", {{7, "$FFFFFFFF"}}, {{7, ""}}}),
-    [](const ::testing::TestParamInfo<ValueCase>& info) { return info.param.name; });
+const std::vector<ValueCase> kValueCases = {
+    {"RawLinesAsRead",
+     {{1, " 98 "}, {2, "x"}, {3, ""}, {8, "3,000"}},
+     {{1, " 98 "}, {2, "x"}, {3, ""}, {8, "3,000"}}},
+    {"SpacesAroundNumbers", {{4, " 35.2 "}, {5, "  7 "}}, {{4, "  35.2"}, {5, "  7.00"}}},
+    {"RoundedBeforeTheEconomy",
+     {{4, "99.96"}, {5, "10.004"}},
+     {{4, " 100.0"}, {5, " 10.00"}, {9, "10.00"}}},
+    {"WideValuesAreNotCut",
+     {{4, "12345.67"}, {5, "1e-2"}},
+     {{4, "12345.7"}, {5, "  0.01"}, {9, "1234570.00"}}},
+    {"GasIndexWithLeadingBlank", {{6, " 3"}}, {{6, "West"}}},
+    {"GasIndexWithPlus", {{6, "+3"}}, {{6, "West"}}},
+    {"GasIndexWithLeadingZero", {{6, "03"}}, {{6, "West"}}},
+    {"GasIndexInHex", {{6, "$A"}}, {{6, "Tenth"}}},
+    {"GasIndexOfAnEmptyName", {{6, "5"}}, {{6, ""}}},
+    {"GasIndexZero", {{6, "0"}}, {{6, ""}}},
+    {"GasIndexEleven", {{6, "11"}}, {{6, ""}}},
+    {"GasIndexNegative", {{6, "-1"}}, {{6, ""}}},
+    {"FuelKindHighOctane", {{7, "2"}}, {{7, kHighOctane}}},
+    {"FuelKindDiesel", {{7, "3"}}, {{7, kDiesel}}},
+    {"FuelKindFour", {{7, "4"}}, {{7, ""}}},
+    {"FuelKindZero", {{7, "0"}}, {{7, ""}}},
+    {"FuelKindHuge", {{7, "$FFFFFFFF"}}, {{7, ""}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, ValueTest, ::testing::ValuesIn(kValueCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ErrorCase {
     const char* name;
@@ -251,6 +253,8 @@ struct ErrorCase {
 bool IsReplaced(const std::vector<std::pair<int, std::string>>& lines, int position) {
     return std::ranges::any_of(lines, [&](const auto& line) { return line.first == position; });
 }
+
+void PrintTo(const ErrorCase& test_case, std::ostream* out) { *out << test_case.name; }
 
 class ErrorTest : public ReaderTest, public ::testing::WithParamInterface<ErrorCase> {};
 
@@ -285,30 +289,30 @@ std::string NotInteger(const std::string& text) {
     return Sjis("'") + text + Sjis("' は整数ではありません");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ErrorTest,
-    ::testing::Values(
-        ErrorCase{"DistanceWithComma", {{4, "35,2"}}, kConvert, NotDecimal("35,2"), 4},
-        ErrorCase{"DistanceFullWidth", {{4, Sjis("３５")}}, kConvert, NotDecimal(Sjis("３５")), 4},
-        ErrorCase{"DistanceAfterTab", {{4, "\t35"}}, kConvert, NotDecimal("\t35"), 4},
-        ErrorCase{"VolumeEmpty", {{5, ""}}, kConvert, NotDecimal(""), 5},
-        ErrorCase{"VolumeBlanks", {{5, "  "}}, kConvert, NotDecimal("  "), 5},
-        ErrorCase{"GasIndexTrailingBlank", {{6, "3 "}}, kConvert, NotInteger("3 "), 6},
-        ErrorCase{"GasIndexDecimal", {{6, "3.0"}}, kConvert, NotInteger("3.0"), 6},
-        ErrorCase{"FuelKindEmpty", {{7, ""}}, kConvert, NotInteger(""), 7},
-        ErrorCase{
-            "FuelKindWord", {{7, Sjis("ハイオク")}}, kConvert, NotInteger(Sjis("ハイオク")), 7},
-        ErrorCase{"VolumeRoundedToZero",
-                  {{5, "0.004"}},
-                  typeid(EZeroDivide),
-                  Sjis("0 による浮動小数点数除算"),
-                  9},
-        ErrorCase{"DistanceAndVolumeZero",
-                  {{4, "0.04"}, {5, "0"}},
-                  typeid(EInvalidOp),
-                  Sjis("不正な浮動小数点数演算命令"),
-                  9}),
-    [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
+const std::vector<ErrorCase> kErrorCases = {
+    {"DistanceWithComma", {{4, "35,2"}}, kConvert, NotDecimal("35,2"), 4},
+    {"DistanceFullWidth", {{4, Sjis("３５")}}, kConvert, NotDecimal(Sjis("３５")), 4},
+    {"DistanceAfterTab", {{4, "\t35"}}, kConvert, NotDecimal("\t35"), 4},
+    {"VolumeEmpty", {{5, ""}}, kConvert, NotDecimal(""), 5},
+    {"VolumeBlanks", {{5, "  "}}, kConvert, NotDecimal("  "), 5},
+    {"GasIndexTrailingBlank", {{6, "3 "}}, kConvert, NotInteger("3 "), 6},
+    {"GasIndexDecimal", {{6, "3.0"}}, kConvert, NotInteger("3.0"), 6},
+    {"FuelKindEmpty", {{7, ""}}, kConvert, NotInteger(""), 7},
+    {"FuelKindWord", {{7, Sjis("ハイオク")}}, kConvert, NotInteger(Sjis("ハイオク")), 7},
+    {"VolumeRoundedToZero",
+     {{5, "0.004"}},
+     typeid(EZeroDivide),
+     Sjis("0 による浮動小数点数除算"),
+     9},
+    {"DistanceAndVolumeZero",
+     {{4, "0.04"}, {5, "0"}},
+     typeid(EInvalidOp),
+     Sjis("不正な浮動小数点数演算命令"),
+     9},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, ErrorTest, ::testing::ValuesIn(kErrorCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReaderTest, ZeroVolumeShowsTheRowUpToTheAmount) {
     ReadFailing(Join(Record1With({{4, "0.04"}, {5, "0"}}), "\r\n"), typeid(EInvalidOp));

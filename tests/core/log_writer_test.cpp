@@ -115,6 +115,8 @@ Row With(void (*change)(Row&)) {
     return row;
 }
 
+void PrintTo(const LineCase& test_case, std::ostream* out) { *out << test_case.name; }
+
 class RecordLineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(RecordLineTest, BuildsTheLine) {
@@ -125,75 +127,69 @@ TEST_P(RecordLineTest, BuildsTheLine) {
               Sjis(GetParam().line));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, RecordLineTest,
-    ::testing::Values(
-        LineCase{"TieToEvenDownFromTaxChange", With([](Row& r) {
-                     r.amount = "22020095";
-                     r.fuel_volume = "8388608.00";
-                 }),
-                 "晴れ",
-                 "001=0,1998/05/17,Sun,  :  ,晴れ,350.5,,8388608.00,11.68,22020095,2,レギュラー,"
-                 "中央通り,"},
-        LineCase{"TieToEvenUpFromTaxChange", With([](Row& r) {
-                     r.amount = "30828133";
-                     r.fuel_volume = "8388608.00";
-                 }),
-                 "晴れ",
-                 "001=0,1998/05/17,Sun,  :  ,晴れ,350.5,,8388608.00,11.68,30828133,4,レギュラー,"
-                 "中央通り,"},
-        LineCase{"TieToEvenBeforeTaxChange", With([](Row& r) {
-                     r.year = "1997";
-                     r.month = "3";
-                     r.day = "31";
-                     r.amount = "21600665";
-                     r.fuel_volume = "8388608.00";
-                 }),
-                 "晴れ",
-                 "001=0,1997/03/31,Mon,  :  ,晴れ,350.5,,8388608.00,11.68,21600665,2,レギュラー,"
-                 "中央通り,"},
-        LineCase{"TaxChangeDayItself", With([](Row& r) {
-                     r.year = "1997";
-                     r.month = "4";
-                     r.day = "1";
-                     r.amount = "2575";
-                     r.fuel_volume = " 25.00";
-                 }),
-                 "晴れ",
-                 "001=0,1997/04/01,Tue,  :  ,晴れ,350.5,,25.00,11.68,2575,98,レギュラー,中央通り,"},
-        LineCase{"NegativeAmount", With([](Row& r) { r.amount = "-3000"; }), "晴れ",
-                 "001=0,1998/05/17,Sun,  :  ,晴れ,350.5,,30.00,11.68,-3000,-95,レギュラー,"
-                 "中央通り,"},
-        LineCase{"ShortYearIsBeforeTaxChange", With([](Row& r) {
-                     r.year = "98";
-                     r.day = "7";
-                     r.amount = "2575";
-                     r.fuel_volume = "25";
-                 }),
-                 "晴れ",
-                 "001=0,0098/05/07,Wed,  :  ,晴れ,350.5,,25,11.68,2575,100,レギュラー,中央通り,"},
-        LineCase{"LongYearKeepsItsLastDigits", With([](Row& r) { r.year = "19980"; }), "晴れ",
-                 "001=0,9980/05/17,Sat,  :  ,晴れ,350.5,,30.00,11.68,3000,95,レギュラー,中央通り,"},
-        LineCase{"LeadingBlankInYear", With([](Row& r) { r.year = " 1998"; }), "晴れ",
-                 "001=0,1998/05/17,Sun,  :  ,晴れ,350.5,,30.00,11.68,3000,95,レギュラー,中央通り,"},
-        LineCase{"MonthThirteen", With([](Row& r) { r.month = "13"; }), "晴れ",
-                 "001=0,1998/13/17,？,  :  ,晴れ,350.5,,30.00,11.68,3000,95,レギュラー,中央通り,"},
-        LineCase{"NegativeMonth", With([](Row& r) { r.month = "-5"; }), "晴れ",
-                 "001=0,1998/-5/17,？,  :  ,晴れ,350.5,,30.00,11.68,3000,95,レギュラー,中央通り,"},
-        LineCase{"NegativeYear", With([](Row& r) { r.year = "-5"; }), "晴れ",
-                 "001=0,00-5/05/17,？,  :  ,晴れ,350.5,,30.00,11.68,3000,97,レギュラー,中央通り,"},
-        LineCase{"WeatherUntrimmed", Row{}, " 曇り ",
-                 "001=0,1998/05/17,Sun,  :  , 曇り ,350.5,,30.00,11.68,3000,95,レギュラー,"
-                 "中央通り,"},
-        LineCase{"WeatherEmpty", Row{}, "",
-                 "001=0,1998/05/17,Sun,  :  ,,350.5,,30.00,11.68,3000,95,レギュラー,中央通り,"},
-        LineCase{"NamesUntrimmedAmountTrimmed", With([](Row& r) {
-                     r.amount = " 3000 ";
-                     r.gas_name = Sjis(" 中央 ");
-                     r.fuel_kind = "";
-                 }),
-                 "晴れ", "001=0,1998/05/17,Sun,  :  ,晴れ,350.5,,30.00,11.68,3000,95,, 中央 ,"}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+const std::vector<LineCase> kLineCases = {
+    {"TieToEvenDownFromTaxChange", With([](Row& r) {
+         r.amount = "22020095";
+         r.fuel_volume = "8388608.00";
+     }),
+     "晴れ",
+     "001=0,1998/05/17,Sun,  :  ,晴れ,350.5,,8388608.00,11.68,22020095,2,レギュラー,中央通り,"},
+    {"TieToEvenUpFromTaxChange", With([](Row& r) {
+         r.amount = "30828133";
+         r.fuel_volume = "8388608.00";
+     }),
+     "晴れ",
+     "001=0,1998/05/17,Sun,  :  ,晴れ,350.5,,8388608.00,11.68,30828133,4,レギュラー,中央通り,"},
+    {"TieToEvenBeforeTaxChange", With([](Row& r) {
+         r.year = "1997";
+         r.month = "3";
+         r.day = "31";
+         r.amount = "21600665";
+         r.fuel_volume = "8388608.00";
+     }),
+     "晴れ",
+     "001=0,1997/03/31,Mon,  :  ,晴れ,350.5,,8388608.00,11.68,21600665,2,レギュラー,中央通り,"},
+    {"TaxChangeDayItself", With([](Row& r) {
+         r.year = "1997";
+         r.month = "4";
+         r.day = "1";
+         r.amount = "2575";
+         r.fuel_volume = " 25.00";
+     }),
+     "晴れ", "001=0,1997/04/01,Tue,  :  ,晴れ,350.5,,25.00,11.68,2575,98,レギュラー,中央通り,"},
+    {"NegativeAmount", With([](Row& r) { r.amount = "-3000"; }), "晴れ",
+     "001=0,1998/05/17,Sun,  :  ,晴れ,350.5,,30.00,11.68,-3000,-95,レギュラー,中央通り,"},
+    {"ShortYearIsBeforeTaxChange", With([](Row& r) {
+         r.year = "98";
+         r.day = "7";
+         r.amount = "2575";
+         r.fuel_volume = "25";
+     }),
+     "晴れ", "001=0,0098/05/07,Wed,  :  ,晴れ,350.5,,25,11.68,2575,100,レギュラー,中央通り,"},
+    {"LongYearKeepsItsLastDigits", With([](Row& r) { r.year = "19980"; }), "晴れ",
+     "001=0,9980/05/17,Sat,  :  ,晴れ,350.5,,30.00,11.68,3000,95,レギュラー,中央通り,"},
+    {"LeadingBlankInYear", With([](Row& r) { r.year = " 1998"; }), "晴れ",
+     "001=0,1998/05/17,Sun,  :  ,晴れ,350.5,,30.00,11.68,3000,95,レギュラー,中央通り,"},
+    {"MonthThirteen", With([](Row& r) { r.month = "13"; }), "晴れ",
+     "001=0,1998/13/17,？,  :  ,晴れ,350.5,,30.00,11.68,3000,95,レギュラー,中央通り,"},
+    {"NegativeMonth", With([](Row& r) { r.month = "-5"; }), "晴れ",
+     "001=0,1998/-5/17,？,  :  ,晴れ,350.5,,30.00,11.68,3000,95,レギュラー,中央通り,"},
+    {"NegativeYear", With([](Row& r) { r.year = "-5"; }), "晴れ",
+     "001=0,00-5/05/17,？,  :  ,晴れ,350.5,,30.00,11.68,3000,97,レギュラー,中央通り,"},
+    {"WeatherUntrimmed", Row{}, " 曇り ",
+     "001=0,1998/05/17,Sun,  :  , 曇り ,350.5,,30.00,11.68,3000,95,レギュラー,中央通り,"},
+    {"WeatherEmpty", Row{}, "",
+     "001=0,1998/05/17,Sun,  :  ,,350.5,,30.00,11.68,3000,95,レギュラー,中央通り,"},
+    {"NamesUntrimmedAmountTrimmed", With([](Row& r) {
+         r.amount = " 3000 ";
+         r.gas_name = Sjis(" 中央 ");
+         r.fuel_kind = "";
+     }),
+     "晴れ", "001=0,1998/05/17,Sun,  :  ,晴れ,350.5,,30.00,11.68,3000,95,, 中央 ,"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, RecordLineTest, ::testing::ValuesIn(kLineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordLine, ThousandthRecordHasKeyZeroZeroZero) {
     FuelLogState state;
@@ -253,6 +249,8 @@ struct FailureCase {
     std::string message;
 };
 
+void PrintTo(const FailureCase& test_case, std::ostream* out) { *out << test_case.name; }
+
 class WriteFailureTest : public WriterTest, public ::testing::WithParamInterface<FailureCase> {};
 
 // The failing record comes second, after one that could be written: nothing is.
@@ -282,46 +280,43 @@ std::string Unsavable(const std::string& text) {
     return FormatMessage(Sjis("'%s' にはｶﾝﾏや改行を含められません"), text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, WriteFailureTest,
-    ::testing::Values(FailureCase{"YearTrailingBlank", With([](Row& r) { r.year = "1998 "; }),
-                                  kFine, kConvert, Sjis("'1998 ' は整数ではありません")},
-                      FailureCase{"YearEmpty", With([](Row& r) { r.year = ""; }), kFine, kConvert,
-                                  Sjis("'' は整数ではありません")},
-                      FailureCase{"DayNoNumber", With([](Row& r) { r.day = "x"; }), kFine, kConvert,
-                                  Sjis("'x' は整数ではありません")},
-                      FailureCase{"VolumeZero", With([](Row& r) { r.fuel_volume = " 0.00"; }),
-                                  kFine, typeid(EZeroDivide), Sjis("0 による浮動小数点数除算")},
-                      FailureCase{"VolumeAndAmountZero", With([](Row& r) {
-                                      r.fuel_volume = " 0.00";
-                                      r.amount = "0";
-                                  }),
-                                  kFine, typeid(EInvalidOp), Sjis("不正な浮動小数点数演算命令")},
-                      FailureCase{"AmountWithThousandsSeparator",
-                                  With([](Row& r) { r.amount = "3,000"; }), kFine, kConvert,
-                                  Sjis("'3,000' は浮動小数点数ではありません")},
-                      FailureCase{"VolumeNoNumber", With([](Row& r) { r.fuel_volume = ""; }), kFine,
-                                  kConvert, Sjis("'' は浮動小数点数ではありません")},
-                      FailureCase{"UnitPriceBeyondInt32", With([](Row& r) {
-                                      r.amount = "3000000000";
-                                      r.fuel_volume = "  1.00";
-                                  }),
-                                  kFine, typeid(EInvalidOp), Sjis("不正な浮動小数点数演算命令")},
-                      FailureCase{"WeatherWithComma", Row{}, Sjis("晴れ,曇り"), kConvert,
-                                  Unsavable(Sjis("晴れ,曇り"))},
-                      FailureCase{"WeatherWithLineEnd", Row{}, Sjis("晴れ\r\n"), kConvert,
-                                  Unsavable(Sjis("晴れ\r\n"))},
-                      FailureCase{"GasNameWithLineFeed", With([](Row& r) { r.gas_name = "A\nB"; }),
-                                  kFine, kConvert, Unsavable("A\nB")},
-                      FailureCase{"GasNameWithComma", With([](Row& r) { r.gas_name = "A,B"; }),
-                                  kFine, kConvert, Unsavable("A,B")},
-                      FailureCase{"FuelKindWithCarriageReturn",
-                                  With([](Row& r) { r.fuel_kind = "A\r"; }), kFine, kConvert,
-                                  Unsavable("A\r")},
-                      FailureCase{"AmountWithCommaAfterZeroByte",
-                                  With([](Row& r) { r.amount = std::string("3000\0,5", 7); }),
-                                  kFine, kConvert, Unsavable(std::string("3000\0,5", 7))}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+const std::vector<FailureCase> kFailureCases = {
+    {"YearTrailingBlank", With([](Row& r) { r.year = "1998 "; }), kFine, kConvert,
+     Sjis("'1998 ' は整数ではありません")},
+    {"YearEmpty", With([](Row& r) { r.year = ""; }), kFine, kConvert,
+     Sjis("'' は整数ではありません")},
+    {"DayNoNumber", With([](Row& r) { r.day = "x"; }), kFine, kConvert,
+     Sjis("'x' は整数ではありません")},
+    {"VolumeZero", With([](Row& r) { r.fuel_volume = " 0.00"; }), kFine, typeid(EZeroDivide),
+     Sjis("0 による浮動小数点数除算")},
+    {"VolumeAndAmountZero", With([](Row& r) {
+         r.fuel_volume = " 0.00";
+         r.amount = "0";
+     }),
+     kFine, typeid(EInvalidOp), Sjis("不正な浮動小数点数演算命令")},
+    {"AmountWithThousandsSeparator", With([](Row& r) { r.amount = "3,000"; }), kFine, kConvert,
+     Sjis("'3,000' は浮動小数点数ではありません")},
+    {"VolumeNoNumber", With([](Row& r) { r.fuel_volume = ""; }), kFine, kConvert,
+     Sjis("'' は浮動小数点数ではありません")},
+    {"UnitPriceBeyondInt32", With([](Row& r) {
+         r.amount = "3000000000";
+         r.fuel_volume = "  1.00";
+     }),
+     kFine, typeid(EInvalidOp), Sjis("不正な浮動小数点数演算命令")},
+    {"WeatherWithComma", Row{}, Sjis("晴れ,曇り"), kConvert, Unsavable(Sjis("晴れ,曇り"))},
+    {"WeatherWithLineEnd", Row{}, Sjis("晴れ\r\n"), kConvert, Unsavable(Sjis("晴れ\r\n"))},
+    {"GasNameWithLineFeed", With([](Row& r) { r.gas_name = "A\nB"; }), kFine, kConvert,
+     Unsavable("A\nB")},
+    {"GasNameWithComma", With([](Row& r) { r.gas_name = "A,B"; }), kFine, kConvert,
+     Unsavable("A,B")},
+    {"FuelKindWithCarriageReturn", With([](Row& r) { r.fuel_kind = "A\r"; }), kFine, kConvert,
+     Unsavable("A\r")},
+    {"AmountWithCommaAfterZeroByte", With([](Row& r) { r.amount = std::string("3000\0,5", 7); }),
+     kFine, kConvert, Unsavable(std::string("3000\0,5", 7))},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, WriteFailureTest, ::testing::ValuesIn(kFailureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WeatherText, IsTheShiftJisOfTheTypedText) {
     EXPECT_EQ(WeatherText("晴れ"), Sjis("晴れ"));

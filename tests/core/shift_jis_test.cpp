@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "printed_text.hpp"
+
 namespace rozuduzod {
 namespace {
 
@@ -21,9 +26,14 @@ TEST(ShiftJis, EncodesKnownBytes) {
 }
 
 struct DecodeCase {
+    const char* name;
     std::string shift_jis;
     std::string utf8;
 };
+
+void PrintTo(const DecodeCase& test_case, std::ostream* out) {
+    *out << testing::Literal(test_case.shift_jis);
+}
 
 class ShiftJisDecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -31,13 +41,17 @@ TEST_P(ShiftJisDecodeTest, ReplacesEachInvalidByte) {
     EXPECT_EQ(ShiftJisToUtf8(GetParam().shift_jis), GetParam().utf8);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bytes, ShiftJisDecodeTest,
-    ::testing::Values(DecodeCase{"", ""}, DecodeCase{"abc", "abc"},
-                      DecodeCase{"1\x82", "1\xEF\xBF\xBD"},    // lone lead byte at the end
-                      DecodeCase{"\x82 x", "\xEF\xBF\xBD x"},  // lead byte, bad second byte
-                      DecodeCase{"\xA0\x82\x50", "\xEF\xBF\xBD\xEF\xBC\x91"},  // 0xA0 then "１"
-                      DecodeCase{std::string("a\0b", 3), std::string("a\0b", 3)}));
+const std::vector<DecodeCase> kDecodeCases = {
+    {"Empty", "", ""},
+    {"Ascii", "abc", "abc"},
+    {"LoneLeadByteAtTheEnd", "1\x82", "1\xEF\xBF\xBD"},
+    {"LeadByteWithBadSecondByte", "\x82 x", "\xEF\xBF\xBD x"},
+    {"ByteA0ThenFullWidthOne", "\xA0\x82\x50", "\xEF\xBF\xBD\xEF\xBC\x91"},  // 0xA0 then "１"
+    {"ZeroByte", std::string("a\0b", 3), std::string("a\0b", 3)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bytes, ShiftJisDecodeTest, ::testing::ValuesIn(kDecodeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShiftJis, ReportsCharactersWithoutShiftJisForm) {
     EXPECT_FALSE(Utf8ToShiftJis("晴れ\xF0\x9F\x98\x80").has_value());  // an emoji

@@ -54,10 +54,9 @@ TEST(PadNumberTest, FillsOnTheLeftOrCutsFromTheLeft) {
         {-5, 1, "0", "5"},
         {std::numeric_limits<int32_t>::min(), 11, "0", "-2147483648"},
         {std::numeric_limits<int32_t>::min(), 12, "0", "0-2147483648"},
-        // Only the lead byte of a double-byte pad text is used.
-        {5, 3, Sjis("０"),
-         "\x82\x82"
-         "5"},
+        // Only the lead byte of a double-byte pad text is used (the second 0x82 is written \202, as
+        // a hex escape would take the 5 after it as one of its digits).
+        {5, 3, Sjis("０"), "\x82\2025"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PadNumber(c.number, c.width, c.pad_text), c.expected)

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "errors.hpp"
 #include "file_errors.hpp"
@@ -64,14 +66,16 @@ TEST_P(SnapshotOpenFailureTest, GivesCodeOfCause) {
               GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, SnapshotOpenFailureTest,
-    ::testing::Values(OpenFailureCase{"MissingFile", "missing.dat", io_code::kFileNotFound},
-                      OpenFailureCase{"MissingDirectory", "missing/in.dat", io_code::kPathNotFound},
-                      OpenFailureCase{"FileAsDirectory", "file.dat/in.dat", io_code::kPathNotFound},
-                      OpenFailureCase{"Directory", "folder.dat", io_code::kAccessDenied},
-                      OpenFailureCase{"DanglingLink", "dangling.dat", io_code::kFileNotFound}),
-    [](const auto& info) { return std::string(info.param.name); });
+const std::vector<OpenFailureCase> kOpenFailureCases = {
+    {"MissingFile", "missing.dat", io_code::kFileNotFound},
+    {"MissingDirectory", "missing/in.dat", io_code::kPathNotFound},
+    {"FileAsDirectory", "file.dat/in.dat", io_code::kPathNotFound},
+    {"Directory", "folder.dat", io_code::kAccessDenied},
+    {"DanglingLink", "dangling.dat", io_code::kFileNotFound},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, SnapshotOpenFailureTest, ::testing::ValuesIn(kOpenFailureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FilesTest, FileAnotherProgramWritesFailsWithCode32) {
     const std::string path = directory_.Write("in.dat", "a\r\n");

@@ -39,8 +39,8 @@ void AppendVisible(std::string& out, char byte) {
 }  // namespace
 
 bool IsPlainText(std::string_view text) {
-    return std::ranges::all_of(
-        text, [](char byte) { return byte >= 0x20 && byte < 0x7F && byte != '\\'; });
+    return std::all_of(text.begin(), text.end(),
+                       [](char byte) { return byte >= 0x20 && byte < 0x7F && byte != '\\'; });
 }
 
 std::string TerminalText(std::string_view shift_jis) {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -284,7 +285,8 @@ Extended Extended::FromFloat(float value) {
     if (!std::isfinite(value)) {
         throw EInvalidOp();
     }
-    const auto bits = std::bit_cast<uint32_t>(value);
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
     const bool negative = (bits >> 31) != 0;
     const uint32_t biased_exponent = (bits >> 23) & 0xFF;
     const uint32_t fraction = bits & 0x7FFFFF;

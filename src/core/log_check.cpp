@@ -46,8 +46,10 @@ class RecordChecker {
                 NoteMissingNinthLine(lines);
             }
         }
-        std::ranges::stable_sort(
-            findings_, {}, [](const Finding& finding) { return finding.source_line.value_or(0); });
+        std::stable_sort(findings_.begin(), findings_.end(),
+                         [](const Finding& a, const Finding& b) {
+                             return a.source_line.value_or(0) < b.source_line.value_or(0);
+                         });
         return findings_;
     }
 

@@ -26,9 +26,9 @@ inline constexpr float kTaxFactorFromChange = 1.05f;
 
 // Date texts are compared byte by byte as unsigned values, a shorter beginning first.
 bool IsBytewiseLess(std::string_view a, std::string_view b) {
-    return std::ranges::lexicographical_compare(
-        a, b, {}, [](char byte) { return static_cast<unsigned char>(byte); },
-        [](char byte) { return static_cast<unsigned char>(byte); });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
 }
 
 // A tax factor in the extended type, exactly; the two are worked out once.

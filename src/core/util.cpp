@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "ascii.hpp"
 #include "number_text.hpp"
 #include "shift_jis.hpp"
 
@@ -54,11 +55,6 @@ std::optional<char> FoldedByte(uint16_t code) {
 
 char UpperAsciiByte(char byte) {
     return (byte >= 'a' && byte <= 'z') ? static_cast<char>(byte - 0x20) : byte;
-}
-
-bool IsAscii(std::string_view text) {
-    return std::ranges::none_of(text,
-                                [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
 }
 
 }  // namespace

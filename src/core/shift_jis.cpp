@@ -2,7 +2,25 @@
 
 #include <stdexcept>
 
+#include "ascii.hpp"
+
 namespace rozuduzod {
+
+// ASCII is the same bytes in code page 932 and UTF-8, and most cells of a log are ASCII: they
+// cross without the platform's conversion.
+std::string ShiftJisToUtf8(std::string_view shift_jis) {
+    if (IsAscii(shift_jis)) {
+        return std::string(shift_jis);
+    }
+    return platform::ShiftJisToUtf8(shift_jis);
+}
+
+std::optional<std::string> Utf8ToShiftJis(std::string_view utf8) {
+    if (IsAscii(utf8)) {
+        return std::string(utf8);
+    }
+    return platform::Utf8ToShiftJis(utf8);
+}
 
 std::string Sjis(std::string_view utf8) {
     std::optional<std::string> shift_jis = Utf8ToShiftJis(utf8);

@@ -2,6 +2,7 @@
 // The program's texts are Shift-JIS (code page 932) from file to file; they cross to Unicode
 // only at the screen, the page and the terminal, through the platform's conversion.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,12 @@ constexpr bool IsLeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
-using platform::ShiftJisToUtf8;
-using platform::Utf8ToShiftJis;
+// UTF-8 of Shift-JIS bytes; never fails: each byte that is not valid Shift-JIS becomes U+FFFD.
+std::string ShiftJisToUtf8(std::string_view shift_jis);
+
+// Shift-JIS of UTF-8 text, or nothing when a character has no Shift-JIS form (or the UTF-8 is
+// malformed).
+std::optional<std::string> Utf8ToShiftJis(std::string_view utf8);
 
 // Shift-JIS of one of the program's own texts, which are written in UTF-8 in the source and all
 // have a Shift-JIS form.

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "ascii.hpp"
 #include "code_page_932_table.hpp"
 #include "platform.hpp"
 
@@ -114,9 +113,6 @@ bool AppendShiftJis(uint32_t code_point, std::string& shift_jis) {
 }  // namespace
 
 std::string ShiftJisToUtf8(std::string_view shift_jis) {
-    if (IsAscii(shift_jis)) {
-        return std::string(shift_jis);
-    }
     std::string utf8;
     utf8.reserve(shift_jis.size() * 3 / 2);
     while (!shift_jis.empty()) {
@@ -138,9 +134,6 @@ std::string ShiftJisToUtf8(std::string_view shift_jis) {
 }
 
 std::optional<std::string> Utf8ToShiftJis(std::string_view utf8) {
-    if (IsAscii(utf8)) {
-        return std::string(utf8);
-    }
     std::string shift_jis;
     while (!utf8.empty()) {
         const std::optional<uint32_t> code_point = TakeCodePoint(utf8);

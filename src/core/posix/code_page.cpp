@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "ascii.hpp"
 #include "platform.hpp"
 
 namespace rozuduzod::platform {
@@ -67,13 +66,9 @@ iconv_t Encoder() {
     return encoder.Handle();
 }
 
-
 }  // namespace
 
 std::string ShiftJisToUtf8(std::string_view shift_jis) {
-    if (IsAscii(shift_jis)) {
-        return std::string(shift_jis);
-    }
     std::string utf8;
     utf8.reserve(shift_jis.size() * 3 / 2);
     while (Convert(Decoder(), shift_jis, utf8) != 0) {
@@ -86,9 +81,6 @@ std::string ShiftJisToUtf8(std::string_view shift_jis) {
 }
 
 std::optional<std::string> Utf8ToShiftJis(std::string_view utf8) {
-    if (IsAscii(utf8)) {
-        return std::string(utf8);
-    }
     std::string shift_jis;
     if (Convert(Encoder(), utf8, shift_jis) != 0) {
         return std::nullopt;

@@ -10,6 +10,7 @@
 
 #include "errors.hpp"
 #include "extended_library.hpp"
+#include "powers.hpp"
 
 namespace rozuduzod {
 namespace {
@@ -20,15 +21,7 @@ __extension__ using Wide = unsigned __int128;
 constexpr int kSignificandBits = 64;
 
 // 5^0 .. 5^27, all within 64 bits: 10^k = 5^k x 2^k is then an exact extended value.
-constexpr std::array<uint64_t, 28> kPowersOfFive = [] {
-    std::array<uint64_t, 28> powers{};
-    uint64_t power = 1;
-    for (uint64_t& entry : powers) {
-        entry = power;
-        power *= 5;
-    }
-    return powers;
-}();
+constexpr std::array<uint64_t, 28> kPowersOfFive = PowersOf<5, 28>();
 
 static_assert(Extended::kLargestExactPowerOfTen == kPowersOfFive.size() - 1);
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "errors.hpp"
+#include "powers.hpp"
 #include "shift_jis.hpp"
 
 namespace rozuduzod {
@@ -163,15 +164,7 @@ constexpr size_t kUsualIntegerDigits = 9;
 constexpr size_t kExactDigits = 19;
 
 // 10^0 .. 10^19, all within 64 bits.
-constexpr std::array<uint64_t, 20> kPowersOfTen = [] {
-    std::array<uint64_t, 20> powers{};
-    uint64_t power = 1;
-    for (uint64_t& entry : powers) {
-        entry = power;
-        power *= 10;
-    }
-    return powers;
-}();
+constexpr std::array<uint64_t, 20> kPowersOfTen = PowersOf<10, 20>();
 
 bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
 

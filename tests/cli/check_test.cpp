@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "run_converter.hpp"
-#include "scratch_directory.hpp"
 #include "shift_jis.hpp"
 
 namespace rozuduzod {
@@ -36,17 +35,7 @@ std::string LogOf(std::vector<std::map<int, std::string>> record_changes) {
     return Sjis(bytes);
 }
 
-class CheckTest : public ::testing::Test {
-  protected:
-    RunResult Run(std::vector<std::string> arguments) {
-        testing::ConverterRun run;
-        run.arguments = std::move(arguments);
-        return testing::RunConverter(dir_, run);
-    }
-
-    testing::ScratchDirectory scratch_;
-    const fs::path dir_ = scratch_.Path();
-};
+using CheckTest = testing::ConverterTest;
 
 TEST_F(CheckTest, ReportsEveryFaultWithItsLineInOrder) {
     testing::WriteBytes(dir_ / "log.dat", LogOf({{{4, "350,5"}},

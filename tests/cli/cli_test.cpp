@@ -9,7 +9,6 @@
 
 #include "lock_holder.hpp"
 #include "run_converter.hpp"
-#include "scratch_directory.hpp"
 #include "shift_jis.hpp"
 
 namespace rozuduzod {
@@ -18,23 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ReadBytes;
 using testing::RunResult;
+using testing::WriteBytes;
 
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    testing::WriteBytes(path, bytes);
-}
-
-class CliTest : public ::testing::Test {
-  protected:
-    // Runs the converter in the test's directory with the C locale (fallback day names).
-    RunResult Run(std::vector<std::string> arguments) {
-        testing::ConverterRun run;
-        run.arguments = std::move(arguments);
-        return testing::RunConverter(dir_, run);
-    }
-
-    testing::ScratchDirectory scratch_;
-    const fs::path dir_ = scratch_.Path();
-};
+using CliTest = testing::ConverterTest;
 
 // Two records: a full one dated before the tax change, and one whose line 4 is no number.
 std::string SourceWithBadSecondRecord() {

@@ -2,12 +2,15 @@
 // Runs the built converter as a user's script would, in a directory of the test's, and collects
 // what it prints and how it ends.
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "scratch_directory.hpp"
 
 namespace rozuduzod::testing {
 
@@ -47,5 +50,24 @@ bool ConverterIsEmulated();
 // True when the converter is the browser edition's, on the WebAssembly core under Node. A test of
 // what Node cannot do skips itself there, saying why.
 bool ConverterRunsOnNode();
+
+// A test that runs the converter in a scratch directory of its own, with the C locale (fallback
+// day names).
+class ConverterTest : public ::testing::Test {
+  protected:
+    RunResult Run(const ConverterRun& run) { return RunConverter(dir_, run); }
+    RunResult Run(std::vector<std::string> arguments) {
+        return Run(Arguments(std::move(arguments)));
+    }
+
+    static ConverterRun Arguments(std::vector<std::string> arguments) {
+        ConverterRun run;
+        run.arguments = std::move(arguments);
+        return run;
+    }
+
+    ScratchDirectory scratch_;
+    const std::filesystem::path dir_ = scratch_.Path();
+};
 
 }  // namespace rozuduzod::testing

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "run_converter.hpp"
-#include "scratch_directory.hpp"
 #include "shift_jis.hpp"
 
 namespace rozuduzod {
@@ -37,12 +36,10 @@ std::string ErrorLine(const char* utf8_message) {
     return "rozuduzod-cli: " + std::string(utf8_message) + "\n";
 }
 
-class SafetyTest : public ::testing::Test {
+class SafetyTest : public testing::ConverterTest {
   protected:
     void SetUp() override { testing::WriteBytes(dir_ / "src.dat", kRecord); }
 
-    RunResult Run(const ConverterRun& run) { return testing::RunConverter(dir_, run); }
-    RunResult Run(std::vector<std::string> arguments) { return Run(Arguments(arguments)); }
     // Runs with a failure or interruption at the moment the saved file is made durable.
     RunResult RunWithSyncFault(const std::string& fault, std::vector<std::string> arguments) {
         ConverterRun run = Arguments(std::move(arguments));
@@ -57,16 +54,7 @@ class SafetyTest : public ::testing::Test {
         return Run(run);
     }
 
-    static ConverterRun Arguments(std::vector<std::string> arguments) {
-        ConverterRun run;
-        run.arguments = std::move(arguments);
-        return run;
-    }
-
     std::vector<std::string> Entries() const { return scratch_.Entries(); }
-
-    testing::ScratchDirectory scratch_;
-    const fs::path dir_ = scratch_.Path();
 };
 
 bool IsSuperuser() { return geteuid() == 0; }

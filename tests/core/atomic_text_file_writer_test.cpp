@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "errors.hpp"
+#include "file_error_code.hpp"
 #include "file_errors.hpp"
 #include "lock_holder.hpp"
 #include "platform.hpp"
@@ -24,6 +25,7 @@ namespace rozuduzod {
 namespace {
 
 using platform::ReadFileSnapshot;
+using testing::FileErrorCodeOf;
 
 // A fresh directory for each test.
 class TextFileTest : public ::testing::Test {
@@ -60,16 +62,6 @@ class TextFileTest : public ::testing::Test {
   private:
     testing::ScratchDirectory directory_;
 };
-
-// The file error code of `action`, 0 when it succeeds.
-int CodeOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const EInOutError& error) {
-        return error.Code();
-    }
-    return 0;
-}
 
 TEST_F(TextFileTest, WriterEndsEveryLineWithCrLf) {
     // Enough lines to be written out in several chunks before the commit.
@@ -128,7 +120,7 @@ TEST_P(RefusedSaveTest, FailsWithCodeAndChangesNothing) {
     GetParam().prepare(*this);
     std::vector<std::string> entries_before = Entries();
 
-    EXPECT_EQ(CodeOf([&] { AtomicTextFileWriter file(PathOf(GetParam().destination)); }),
+    EXPECT_EQ(FileErrorCodeOf([&] { AtomicTextFileWriter file(PathOf(GetParam().destination)); }),
               GetParam().code);
     EXPECT_EQ(Entries(), entries_before);
     EXPECT_EQ(ReadBytes("other.dat"), "other\r\n");
@@ -154,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Destinations, RefusedSaveTest, ::testing::ValuesIn(kRef
 TEST_F(TextFileTest, ReadOnlyDestinationIsRefusedAndKept) {
     WriteBytes("out.dat", "old\r\n");
     chmod(PathOf("out.dat").c_str(), 0444);
-    EXPECT_EQ(CodeOf([&] { AtomicTextFileWriter file(PathOf("out.dat")); }),
+    EXPECT_EQ(FileErrorCodeOf([&] { AtomicTextFileWriter file(PathOf("out.dat")); }),
               io_code::kAccessDenied);
     EXPECT_EQ(ReadBytes("out.dat"), "old\r\n");
     EXPECT_EQ(ModeOf("out.dat"), 0444u);
@@ -212,7 +204,7 @@ TEST_F(TextFileTest, LinkPlantedInSharedDirectoryIsNotFollowed) {
     ASSERT_EQ(lchown(PathOf("shared/out.dat").c_str(), 65534, 65534), 0);
     const std::vector<std::string> entries_before = Entries();
 
-    EXPECT_EQ(CodeOf([&] { Save("shared/out.dat", {"new"}); }), io_code::kAccessDenied);
+    EXPECT_EQ(FileErrorCodeOf([&] { Save("shared/out.dat", {"new"}); }), io_code::kAccessDenied);
     EXPECT_EQ(ReadBytes("precious.dat"), "precious\r\n");
     EXPECT_EQ(Entries(), entries_before);
 }
@@ -250,7 +242,7 @@ TEST_F(TextFileTest, SaveOverFileReadByAnotherProgramFailsWithCode32) {
     LockHolder reader(PathOf("out.dat"), LOCK_SH);
     ASSERT_TRUE(reader.Locked());
 
-    EXPECT_EQ(CodeOf([&] { Save("out.dat", {"new"}); }), io_code::kSharingViolation);
+    EXPECT_EQ(FileErrorCodeOf([&] { Save("out.dat", {"new"}); }), io_code::kSharingViolation);
     EXPECT_EQ(ReadBytes("out.dat"), "old\r\n");
     EXPECT_EQ(Entries(), std::vector<std::string>{"out.dat"});
 
@@ -263,8 +255,9 @@ TEST_F(TextFileTest, DestinationIsLockedWhileSaving) {
     WriteBytes("out.dat", "old\r\n");
     {
         AtomicTextFileWriter file(PathOf("out.dat"));
-        EXPECT_EQ(CodeOf([&] { ReadFileSnapshot(PathOf("out.dat")); }), io_code::kSharingViolation);
-        EXPECT_EQ(CodeOf([&] { AtomicTextFileWriter second(PathOf("out.dat")); }),
+        EXPECT_EQ(FileErrorCodeOf([&] { ReadFileSnapshot(PathOf("out.dat")); }),
+                  io_code::kSharingViolation);
+        EXPECT_EQ(FileErrorCodeOf([&] { AtomicTextFileWriter second(PathOf("out.dat")); }),
                   io_code::kSharingViolation);
     }
     EXPECT_EQ(ReadBytes("out.dat"), "old\r\n");
@@ -287,19 +280,19 @@ TEST_F(TextFileTest, FilesAreClosedOnEveryPath) {
     size_t open_before = OpenFileCount();
 
     ReadFileSnapshot(PathOf("in.dat"));
-    CodeOf([&] { ReadFileSnapshot(PathOf("folder.dat")); });
-    CodeOf([&] { ReadFileSnapshot(PathOf("missing.dat")); });
+    FileErrorCodeOf([&] { ReadFileSnapshot(PathOf("folder.dat")); });
+    FileErrorCodeOf([&] { ReadFileSnapshot(PathOf("missing.dat")); });
     Save("in.dat", {"c"});
     {
         AtomicTextFileWriter uncommitted(PathOf("in.dat"));
         uncommitted.WriteLine("d");
     }
-    CodeOf([&] { Save("read_only.dat", {"e"}); });
-    CodeOf([&] { Save("folder.dat", {"e"}); });
-    CodeOf([&] { Save("missing/out.dat", {"e"}); });
+    FileErrorCodeOf([&] { Save("read_only.dat", {"e"}); });
+    FileErrorCodeOf([&] { Save("folder.dat", {"e"}); });
+    FileErrorCodeOf([&] { Save("missing/out.dat", {"e"}); });
     {
         LockHolder reader(PathOf("in.dat"), LOCK_SH);
-        CodeOf([&] { Save("in.dat", {"e"}); });
+        FileErrorCodeOf([&] { Save("in.dat", {"e"}); });
     }
 
     EXPECT_EQ(OpenFileCount(), open_before);

@@ -4,11 +4,11 @@
 #include <sys/file.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "errors.hpp"
+#include "file_error_code.hpp"
 #include "file_errors.hpp"
 #include "lock_holder.hpp"
 #include "platform.hpp"
@@ -18,17 +18,8 @@
 namespace rozuduzod::platform {
 namespace {
 
+using testing::FileErrorCodeOf;
 namespace fs = std::filesystem;
-
-// The file error code of `action`, 0 when it succeeds.
-int CodeOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const EInOutError& error) {
-        return error.Code();
-    }
-    return 0;
-}
 
 class FilesTest : public ::testing::Test {
   protected:
@@ -62,7 +53,7 @@ TEST_P(SnapshotOpenFailureTest, GivesCodeOfCause) {
     directory_.Write("file.dat", "a\r\n");
     fs::create_directory(directory_.PathOf("folder.dat"));
     fs::create_symlink("missing.dat", directory_.PathOf("dangling.dat"));
-    EXPECT_EQ(CodeOf([&] { ReadFileSnapshot(directory_.PathOf(GetParam().path)); }),
+    EXPECT_EQ(FileErrorCodeOf([&] { ReadFileSnapshot(directory_.PathOf(GetParam().path)); }),
               GetParam().code);
 }
 

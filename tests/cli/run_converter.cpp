@@ -22,12 +22,12 @@ std::vector<char*> ArgumentVector(std::vector<std::string>& texts) {
     return pointers;
 }
 
-std::vector<std::string> CommandLine(const ConverterRun& run) {
+std::vector<std::string> CommandLine(const std::string& program, const ConverterRun& run) {
     std::vector<std::string> command;
     if (std::string_view(ROZUDUZOD_CLI_LAUNCHER) != "") {
         command.emplace_back(ROZUDUZOD_CLI_LAUNCHER);
     }
-    command.emplace_back(ROZUDUZOD_CLI_PATH);
+    command.push_back(program);
     command.insert(command.end(), run.arguments.begin(), run.arguments.end());
     return command;
 }
@@ -96,7 +96,20 @@ RunResult RunConverter(const std::filesystem::path& directory, const ConverterRu
     const ScratchDirectory outputs;
     const std::string out_path = outputs.PathOf("stdout");
     const std::string err_path = outputs.PathOf("stderr");
-    std::vector<std::string> command = CommandLine(run);
+    std::string program = ROZUDUZOD_CLI_PATH;
+    if (run.user) {
+        // Another user may not reach the build tree (a checkout in the superuser's home, which
+        // only its owner may enter): that user runs a copy from a directory anyone may enter.
+        namespace fs = std::filesystem;
+        constexpr fs::perms kAnyoneMayRun = fs::perms::owner_all | fs::perms::group_read |
+                                            fs::perms::group_exec | fs::perms::others_read |
+                                            fs::perms::others_exec;
+        program = outputs.PathOf(fs::path(program).filename());
+        fs::copy_file(ROZUDUZOD_CLI_PATH, program);
+        fs::permissions(program, kAnyoneMayRun);
+        fs::permissions(outputs.Path(), kAnyoneMayRun);
+    }
+    std::vector<std::string> command = CommandLine(program, run);
     std::vector<std::string> environment = {"LC_ALL=C", "LANG=C"};
     for (const std::string& entry : run.environment) {
         // An emulator is a program of this machine: a library preloaded into the converter is

@@ -157,6 +157,20 @@ TEST_P(InterruptedSaveTest, LeavesNoTemporaryFileAndEndsAsTheSignalAsks) {
     EXPECT_EQ(Entries(), (std::vector<std::string>{"out.dat", "src.dat"}));
 }
 
+// A link to a file not there yet leads the save to make that file; interrupted, the link is left
+// leading nowhere, as it was.
+TEST_P(InterruptedSaveTest, ThroughALinkLeavesTheLinkAsItWas) {
+    if (testing::ConverterRunsOnNode()) {
+        GTEST_SKIP() << "Node runs no signal handler of the program's while a save runs";
+    }
+    fs::create_symlink("target.dat", dir_ / "link.dat");
+    const RunResult result =
+        RunWithSyncFault("signal:" + std::to_string(GetParam()), {"src.dat", "link.dat"});
+    EXPECT_EQ(result.signal, GetParam());
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.dat"));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"link.dat", "src.dat"}));
+}
+
 const std::vector<int> kInterruptingSignals = {
     SIGINT,
     SIGTERM,

@@ -22,7 +22,7 @@ FileRemovedUnlessKept::~FileRemovedUnlessKept() {
     }
 }
 
-Destination ResolveDestination(const std::string& path) {
+Destination ResolveDestination(const std::string& path, InterruptionGuard& guard) {
     Destination destination;
     destination.existing = FileDescriptor(open(path.c_str(), O_PATH | O_CLOEXEC));
     if (destination.existing.IsOpen()) {
@@ -38,11 +38,16 @@ Destination ResolveDestination(const std::string& path) {
     }
     // Only a creating open follows a link to a file that is not there, and only where the
     // system allows it.
-    const FileDescriptor made(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600));
+    FileDescriptor made;
+    int error = 0;
+    destination.path = guard.WatchCreated([&] {
+        made = FileDescriptor(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600));
+        error = errno;
+        return made.IsOpen() ? DescriptorPath(made.Get()) : std::string();
+    });
     if (!made.IsOpen()) {
-        ThrowInOut(errno, path);
+        ThrowInOut(error, path);
     }
-    destination.path = DescriptorPath(made.Get());
     destination.made_for_link.emplace(destination.path);
     return destination;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "interruption_guard.hpp"
 #include "posix_files.hpp"
 
 namespace rozuduzod::platform::posix {
@@ -34,11 +35,12 @@ struct Destination {
     // The existing file, opened only as a place (O_PATH); none for a new file.
     FileDescriptor existing;
     // A link to a file that does not exist yet leads to an empty file made where it points, so
-    // that the save takes the link's target's place; it goes again if the save does not complete.
+    // that the save takes the link's target's place; it goes again if the save does not complete,
+    // and `guard` watches it until then.
     std::optional<FileRemovedUnlessKept> made_for_link;
 };
 
 // EInOutError when the kernel refuses the path or a link on it.
-Destination ResolveDestination(const std::string& path);
+Destination ResolveDestination(const std::string& path, InterruptionGuard& guard);
 
 }  // namespace rozuduzod::platform::posix

@@ -73,13 +73,13 @@ void SyncDirectoryOf(const std::string& path) noexcept {
 }  // namespace
 
 struct FileReplacement::State {
-    explicit State(const std::string& path) : destination(posix::ResolveDestination(path)) {}
+    explicit State(const std::string& path) : destination(posix::ResolveDestination(path, guard)) {}
 
+    posix::InterruptionGuard guard;
     Destination destination;
     // An existing destination: opened to hold its lock, and what the new file keeps of it.
     FileDescriptor locked;
     std::optional<struct stat> existing_status;
-    posix::InterruptionGuard guard;
     FileDescriptor temporary;
     std::optional<FileRemovedUnlessKept> temporary_removal;
 
@@ -158,12 +158,18 @@ void FileReplacement::Commit() {
     if (fsync(state.temporary.Get()) != 0 || !state.temporary.Close()) {
         state.Fail(errno);
     }
-    if (rename(state.temporary_removal->Path().c_str(), state.destination.path.c_str()) != 0) {
-        state.Fail(errno);
+    int error = 0;
+    const bool renamed = state.guard.ForgetOnceReplaced([&] {
+        const bool done =
+            rename(state.temporary_removal->Path().c_str(), state.destination.path.c_str()) == 0;
+        error = errno;
+        return done;
+    });
+    if (!renamed) {
+        state.Fail(error);
     }
     // From here on the save has succeeded, and nothing turns that into an error.
     state.temporary_removal->Keep();
-    state.guard.Forget();
     if (state.destination.made_for_link) {
         state.destination.made_for_link->Keep();
     }

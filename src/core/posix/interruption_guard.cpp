@@ -11,13 +11,15 @@ namespace {
 
 constexpr std::array<int, 3> kInterruptions = {SIGINT, SIGTERM, SIGHUP};
 
-// What the signal handler may look at: only these, set with the signals held back.
-volatile sig_atomic_t g_watching = 0;
-char g_watched_path[PATH_MAX];
+// What the signal handler may look at: only these, set with the signals held back. A save
+// watches at most two files: its temporary file, and the file made for a link.
+constexpr sig_atomic_t kMostWatched = 2;
+volatile sig_atomic_t g_watched_count = 0;
+char g_watched_paths[kMostWatched][PATH_MAX];
 
-extern "C" void RemoveWatchedFileAndEnd(int signal_number) {
-    if (g_watching != 0) {
-        unlink(g_watched_path);
+extern "C" void RemoveWatchedFilesAndEnd(int signal_number) {
+    for (sig_atomic_t i = 0; i < g_watched_count; ++i) {
+        unlink(g_watched_paths[i]);
     }
     struct sigaction default_action {};
     default_action.sa_handler = SIG_DFL;
@@ -43,7 +45,7 @@ InterruptionGuard::InterruptionGuard() {
             continue;
         }
         struct sigaction removal {};
-        removal.sa_handler = RemoveWatchedFileAndEnd;
+        removal.sa_handler = RemoveWatchedFilesAndEnd;
         removal.sa_mask = InterruptionSet();
         taken_over_[i] = sigaction(kInterruptions[i], &removal, nullptr) == 0;
     }
@@ -62,18 +64,20 @@ InterruptionGuard::~InterruptionGuard() {
 
 void InterruptionGuard::Forget() noexcept {
     if (watching_) {
-        g_watching = 0;
+        g_watched_count = 0;
         watching_ = false;
     }
 }
 
 void InterruptionGuard::Watch(const std::string& path) noexcept {
-    // One save at a time watches its file; a path too long for the slot is not watched.
-    if (g_watching != 0 || path.empty() || path.size() >= sizeof g_watched_path) {
+    // One save at a time watches its files; a path too long for a slot is not watched.
+    const bool another_saves = !watching_ && g_watched_count != 0;
+    if (another_saves || g_watched_count == kMostWatched || path.empty() ||
+        path.size() >= PATH_MAX) {
         return;
     }
-    std::memcpy(g_watched_path, path.c_str(), path.size() + 1);
-    g_watching = 1;
+    std::memcpy(g_watched_paths[g_watched_count], path.c_str(), path.size() + 1);
+    g_watched_count = g_watched_count + 1;
     watching_ = true;
 }
 

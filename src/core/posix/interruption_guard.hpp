@@ -1,6 +1,7 @@
 #pragma once
-// A file that must not outlive an interrupted save: while a guard watches it, Ctrl-C, SIGTERM and
-// SIGHUP first remove the file, then end the program as they would have.
+// Files that must not outlive an interrupted save (its temporary file, and the file made where a
+// link to a file not there yet points): while a guard watches them, Ctrl-C, SIGTERM and SIGHUP
+// first remove them, then end the program as they would have.
 
 #include <signal.h>
 
@@ -26,7 +27,19 @@ class InterruptionGuard {
         Watch(path);
         return path;
     }
-    // The file is gone or has taken the destination's place.
+    // Runs `replace`, which puts a watched file in the destination's place and returns whether it
+    // did; once it has, no file is watched any more, without a moment in which a signal could
+    // remove what has just taken the destination's place.
+    template <typename Replace>
+    bool ForgetOnceReplaced(Replace&& replace) {
+        const SignalsHeldBack held_back;
+        const bool replaced = replace();
+        if (replaced) {
+            Forget();
+        }
+        return replaced;
+    }
+    // The files are gone or have taken the destination's place.
     void Forget() noexcept;
 
   private:

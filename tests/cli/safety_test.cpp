@@ -42,10 +42,12 @@ class SafetyTest : public testing::ConverterTest {
 
     // Runs with a failure or interruption at the moment the saved file is made durable.
     RunResult RunWithSyncFault(const std::string& fault, std::vector<std::string> arguments) {
-        ConverterRun run = Arguments(std::move(arguments));
-        run.environment = {"LD_PRELOAD=" ROZUDUZOD_SYNC_FAULT_PATH, "ROZUDUZOD_SYNC_FAULT=" + fault,
-                           "ASAN_OPTIONS=verify_asan_link_order=0"};
-        return Run(run);
+        return RunWithFault("ROZUDUZOD_SYNC_FAULT=" + fault, std::move(arguments));
+    }
+    // Runs with another program changing the file `name` right after the converter first read it.
+    RunResult RunWithReadFault(const std::string& change, const std::string& name,
+                               std::vector<std::string> arguments) {
+        return RunWithFault("ROZUDUZOD_READ_FAULT=" + change + ":" + name, std::move(arguments));
     }
     RunResult RunAsNobody(std::vector<std::string> arguments) {
         ConverterRun run = Arguments(std::move(arguments));
@@ -55,6 +57,14 @@ class SafetyTest : public testing::ConverterTest {
     }
 
     std::vector<std::string> Entries() const { return scratch_.Entries(); }
+
+  private:
+    RunResult RunWithFault(std::string setting, std::vector<std::string> arguments) {
+        ConverterRun run = Arguments(std::move(arguments));
+        run.environment = {"LD_PRELOAD=" ROZUDUZOD_FILE_FAULTS_PATH, std::move(setting),
+                           "ASAN_OPTIONS=verify_asan_link_order=0"};
+        return Run(run);
+    }
 };
 
 bool IsSuperuser() { return geteuid() == 0; }
@@ -362,14 +372,31 @@ class AppendingProgram {
     pid_t pid_;
 };
 
+// Another program changes the source log while it is read: a line added, or a byte changed with
+// the modification time set back, as a rewrite within the clock's resolution looks.
+class ChangedWhileReadTest : public SafetyTest,
+                             public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ChangedWhileReadTest, IsRefusedAndNothingIsSaved) {
+    const RunResult result = RunWithReadFault(GetParam(), "src.dat", {"src.dat", "out.dat"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, ErrorLine("I/O ｴﾗｰ (32)"));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"src.dat"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangedWhileReadTest, ::testing::Values("append", "rewrite"),
+                         [](const auto& info) { return std::string(info.param); });
+
 TEST_F(SafetyTest, SourceThatChangesWhileReadIsNeverSavedTorn) {
     const AppendingProgram appending(dir_ / "src.dat");
+    int saves = 0;
     for (int run = 0; run < 40; ++run) {
         const RunResult result = Run({"src.dat", "out.dat"});
         if (result.exit_code != 0) {
             EXPECT_EQ(result.err, ErrorLine("I/O ｴﾗｰ (32)"));
             continue;
         }
+        ++saves;
         // Every record saved is whole: the same fill-up with its key.
         const std::string saved = ReadBytes(dir_ / "out.dat");
         size_t records = 0;
@@ -380,6 +407,8 @@ TEST_F(SafetyTest, SourceThatChangesWhileReadIsNeverSavedTorn) {
         EXPECT_NE(saved.find("DataCount=" + std::to_string(records) + "\r\n"), std::string::npos)
             << saved;
     }
+    // A read is over in far less time than the appending takes: most runs save.
+    EXPECT_GT(saves, 0);
 }
 
 }  // namespace

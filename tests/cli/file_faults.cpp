@@ -1,0 +1,117 @@
+// Preloaded into the converter by its tests (LD_PRELOAD) to play what can happen around it while
+// it works. ROZUDUZOD_SYNC_FAULT says what happens at the moment a saved file is made durable:
+//   "file"       syncing a regular file fails with EIO, as a failing disk does
+//   "directory"  syncing a directory fails with EIO
+//   "signal:N"   syncing a regular file first receives signal N, as from Ctrl-C or kill
+// ROZUDUZOD_READ_FAULT says what another program does to the file named NAME right after the
+// converter's first read of it:
+//   "append:NAME"   appends a line to it, as a logbook adding a fill-up does
+//   "rewrite:NAME"  changes its first byte and sets its modification time back, as a rewrite
+//                   within the clock's resolution looks
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The C library's own function of that name, which the one here stands in front of.
+template <typename Function>
+Function Real(const char* name) {
+    void* const symbol = dlsym(RTLD_NEXT, name);
+    Function real = nullptr;
+    std::memcpy(&real, &symbol, sizeof real);
+    return real;
+}
+
+int RealSync(int fd) { return Real<int (*)(int)>("fsync")(fd); }
+
+bool IsDirectory(int fd) {
+    struct stat status {};
+    return fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+}  // namespace
+
+extern "C" int fsync(int fd) {
+    const char* const setting = std::getenv("ROZUDUZOD_SYNC_FAULT");
+    const std::string_view fault = setting != nullptr ? setting : "";
+    const bool directory = IsDirectory(fd);
+    if ((fault == "file" && !directory) || (fault == "directory" && directory)) {
+        errno = EIO;
+        return -1;
+    }
+    if (fault.starts_with("signal:") && !directory) {
+        raise(std::atoi(fault.substr(7).data()));
+    }
+    return RealSync(fd);
+}
+
+namespace {
+
+// Whether `fd` is the file whose name ends in "/" + name.
+bool IsFileNamed(int fd, std::string_view name) {
+    char path[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = readlink(link.c_str(), path, sizeof path);
+    const std::string_view target(path, length > 0 ? static_cast<size_t>(length) : 0);
+    return target.ends_with("/" + std::string(name));
+}
+
+void ChangeBehindTheReader(int fd, std::string_view change) {
+    const std::string place = "/proc/self/fd/" + std::to_string(fd);
+    struct stat before {};
+    fstat(fd, &before);
+    const int other = open(place.c_str(), O_WRONLY | O_CLOEXEC);
+    if (change == "append") {
+        lseek(other, 0, SEEK_END);
+        (void)!write(other, "1998\r\n", 6);
+    } else {
+        char first = 0;
+        (void)!pread(fd, &first, 1, 0);
+        first = first == '2' ? '3' : '2';
+        (void)!pwrite(other, &first, 1, 0);
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        futimens(other, times);
+    }
+    close(other);
+}
+
+// After the first read of the file named in ROZUDUZOD_READ_FAULT, changes it as asked.
+void AfterRead(int fd, ssize_t count) {
+    static bool changed = false;
+    const char* const setting = std::getenv("ROZUDUZOD_READ_FAULT");
+    const std::string_view fault = setting != nullptr ? setting : "";
+    const size_t colon = fault.find(':');
+    if (!changed && count > 0 && colon != std::string_view::npos &&
+        IsFileNamed(fd, fault.substr(colon + 1))) {
+        changed = true;
+        const int saved_errno = errno;
+        ChangeBehindTheReader(fd, fault.substr(0, colon));
+        errno = saved_errno;
+    }
+}
+
+}  // namespace
+
+extern "C" ssize_t read(int fd, void* buffer, size_t size) {
+    const ssize_t count = Real<ssize_t (*)(int, void*, size_t)>("read")(fd, buffer, size);
+    AfterRead(fd, count);
+    return count;
+}
+
+// Node reads files at positions, through the library it is built on.
+extern "C" ssize_t pread64(int fd, void* buffer, size_t size, off_t offset) {
+    const ssize_t count =
+        Real<ssize_t (*)(int, void*, size_t, off_t)>("pread64")(fd, buffer, size, offset);
+    AfterRead(fd, count);
+    return count;
+}

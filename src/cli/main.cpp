@@ -48,13 +48,15 @@ void Convert(const Options& options, const LocaleValues& locale, FuelLogState& s
     WriteConvertedLog(options.destination, state, WeatherText(options.weather_utf8), locale);
 }
 
-// The rows read before an error are printed before the error is reported.
+// The rows read before an error are printed before the error is reported; a source log that
+// cannot be read at all prints nothing, not even the header row.
 void List(const Options& options, const LocaleValues& locale, FuelLogState& state,
           StandardOutput& out) {
+    const std::string bytes = platform::ReadFileSnapshot(options.source);
     ListingGrid grid(out);
     std::exception_ptr reading_error;
     try {
-        ReadSourceLog(options.source, state, grid, locale);
+        ReadSourceLogBytes(bytes, state, grid, locale);
     } catch (...) {
         reading_error = std::current_exception();
     }

@@ -103,12 +103,15 @@ TEST_P(CliFailureTest, PrintsOneLineAndExitsWithOne) {
     WriteBytes(dir_ / "log.dat", Sjis("1998\r\n5\r\n17\r\n350.5\r\n30\r\n1\r\n1\r\n3000\r\n0\r\n"));
     RunResult result = Run(GetParam().arguments);
     EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "rozuduzod-cli: " + GetParam().message + "\n");
     EXPECT_FALSE(fs::exists(dir_ / "Diraz00.dat"));
 }
 
 const std::vector<FailureCase> kFailureCases = {
     {"MissingSource", {"missing.dat"}, "ﾌｧｲﾙが見つかりません."},
+    {"ListingMissingSource", {"--list", "missing.dat"}, "ﾌｧｲﾙが見つかりません."},
+    {"CheckingMissingSource", {"--check", "missing.dat"}, "ﾌｧｲﾙが見つかりません."},
     {"MissingGasList", {"-g", "nogas.dat", "log.dat"}, "ﾌｧｲﾙが見つかりません."},
     {"MissingDirectory", {"no/such/dir/log.dat"}, "不正なﾌｧｲﾙ名です."},
     {"WeatherWithoutShiftJisForm",

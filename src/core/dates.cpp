@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <string_view>
 
-#include "errors.hpp"
-#include "shift_jis.hpp"
 #include "util.hpp"
 
 namespace rozuduzod {
@@ -29,16 +27,6 @@ int MonthLength(int year, int month) {
     return (month == 2 && IsLeapYear(year)) ? 29 : kMonthLengths[month - 1];
 }
 
-int WeekdayIndexOfDay(int32_t day_number) { return day_number % 7 + 1; }
-
-// The day number of the date; a date that does not exist cannot be converted.
-int32_t EncodeDate(uint16_t year, uint16_t month, uint16_t day) {
-    if (!IsValidDate(year, month, day)) {
-        throw EConvertError(Sjis("日付に変換できない値が渡されました"));
-    }
-    return DayNumber(year, month, day);
-}
-
 // A date word keeps the low 16 bits of the integer it receives, so -1 becomes 65535.
 uint16_t DateWord(std::string_view part, std::size_t max_bytes) {
     return static_cast<uint16_t>(TextToIntDef(part.substr(0, max_bytes), 0));
@@ -60,7 +48,7 @@ int32_t DayNumber(uint16_t year, uint16_t month, uint16_t day) {
 }
 
 int WeekdayIndex(uint16_t year, uint16_t month, uint16_t day) {
-    return WeekdayIndexOfDay(DayNumber(year, month, day));
+    return DayNumber(year, month, day) % 7 + 1;
 }
 
 DateWords SplitDateText(std::string_view text) {
@@ -79,13 +67,13 @@ DateWords SplitDateText(std::string_view text) {
             .day = DateWord(rest.substr(second_slash + 1), 2)};
 }
 
+// A date that does not exist has no weekday.
 std::string_view WeekdayText(DateWords words, const LocaleValues& locale) {
-    try {
-        const int index = WeekdayIndexOfDay(EncodeDate(words.year, words.month, words.day));
-        return locale.abbreviated_day_names[static_cast<std::size_t>(index - 1)];
-    } catch (const EConvertError&) {
+    if (!IsValidDate(words.year, words.month, words.day)) {
         return kUnknownWeekdayText;
     }
+    const int index = WeekdayIndex(words.year, words.month, words.day);
+    return locale.abbreviated_day_names[static_cast<std::size_t>(index - 1)];
 }
 
 }  // namespace rozuduzod

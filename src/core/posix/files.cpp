@@ -68,16 +68,14 @@ std::string ReadToEnd(int fd, const struct stat& status, const std::string& path
 // Another program may write a file whatever lock we hold (the lock binds only those that ask
 // for it), so a file that changed while it was read is refused as one held open for writing:
 // its last record could be torn.
-bool ChangedWhileRead(const struct stat& before, const struct stat& after, size_t bytes_read) {
-    const bool size_told = after.st_size != 0;  // the system's own files tell none
-    return after.st_size != before.st_size ||
-           (size_told && static_cast<size_t>(after.st_size) != bytes_read) ||
-           after.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+bool ChangedWhileRead(const struct stat& before, const struct stat& after) {
+    return after.st_size != before.st_size || after.st_mtim.tv_sec != before.st_mtim.tv_sec ||
            after.st_mtim.tv_nsec != before.st_mtim.tv_nsec;
 }
 
 // A file rewritten within the clock's resolution can show its old size and time: what it holds
-// now is read once more and compared, a chunk at a time.
+// now is read once more and compared, a chunk at a time (a size other than the bytes read shows
+// here too).
 bool DiffersFrom(int fd, std::string_view bytes, const std::string& path) {
     std::string chunk(kFirstReadSize, '\0');
     off_t offset = 0;
@@ -115,7 +113,7 @@ std::string ReadFileSnapshot(const std::string& path) {
         }
         // The system's own files (under /proc) tell no size and change as they please.
         const bool size_told = after.st_size != 0;
-        if (ChangedWhileRead(before, after, bytes.size()) ||
+        if (ChangedWhileRead(before, after) ||
             (size_told && DiffersFrom(file.Get(), bytes, path))) {
             throw EInOutError(io_code::kSharingViolation);
         }

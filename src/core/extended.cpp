@@ -25,9 +25,6 @@ constexpr std::array<uint64_t, 28> kPowersOfFive = PowersOf<5, 28>();
 
 static_assert(Extended::kLargestExactPowerOfTen == kPowersOfFive.size() - 1);
 
-// Up to 19 decimal digits always fit a 64-bit integer.
-constexpr size_t kExactDigitLimit = 19;
-
 int BitLength(Wide value) {
     const auto high = static_cast<uint64_t>(value >> kSignificandBits);
     if (high != 0) {
@@ -126,7 +123,7 @@ class SignificantRun {
 
 uint64_t IntegerOf(const SignificantRun& run) {
     uint64_t integer = 0;
-    run.ForEachDigit(kExactDigitLimit, [&integer](char digit) {
+    run.ForEachDigit(kDigitsIn64Bits, [&integer](char digit) {
         integer = integer * 10 + static_cast<uint64_t>(digit - '0');
     });
     return integer;
@@ -298,7 +295,7 @@ std::optional<Extended> Extended::Nearest(const DecimalNumber& number) {
         return FromBinary(number.negative, 0, 0);
     }
     const int64_t power = run.PowerOfLast();
-    if (run.Count() <= kExactDigitLimit && power >= -kLargestExactPowerOfTen &&
+    if (run.Count() <= kDigitsIn64Bits && power >= -kLargestExactPowerOfTen &&
         power <= kLargestExactPowerOfTen) {
         return ExactlyScaled(number.negative, IntegerOf(run), static_cast<int>(power));
     }

@@ -160,9 +160,6 @@ std::optional<DecimalNumber> SplitDecimalText(std::string_view text, char decima
 // Up to nine decimal digits always fit a 32-bit integer.
 constexpr size_t kUsualIntegerDigits = 9;
 
-// Up to 19 decimal digits always fit a 64-bit integer.
-constexpr size_t kExactDigits = 19;
-
 // 10^0 .. 10^19, all within 64 bits.
 constexpr std::array<uint64_t, 20> kPowersOfTen = PowersOf<10, 20>();
 
@@ -205,7 +202,7 @@ std::optional<UsualDecimal> ParseUsualDecimalText(std::string_view text, char de
     const size_t fraction_digits = separator ? (++at, take_digits()) : 0;
     skip_blanks();
     if (at != end || (integer_digits == 0 && !separator) ||
-        integer_digits + fraction_digits > kExactDigits) {
+        integer_digits + fraction_digits > kDigitsIn64Bits) {
         return std::nullopt;
     }
     return UsualDecimal{negative, integer, static_cast<int>(fraction_digits)};

@@ -7,6 +7,9 @@
 
 namespace rozuduzod {
 
+// Up to 19 decimal digits always fit a 64-bit integer.
+inline constexpr size_t kDigitsIn64Bits = 19;
+
 // base^0 .. base^(count - 1); the last must still fit 64 bits.
 template <uint64_t kBase, size_t kCount>
 constexpr std::array<uint64_t, kCount> PowersOf() {

@@ -69,7 +69,7 @@ const std::array<std::string, kFuelKindCount>& FuelKindNames();
 inline constexpr const char* kGasListFileName = "gas.dat";
 
 // Reads the first ten lines of a gas name list into `names`, unchanged. On an error the names
-// read so far stay and EInOutError is raised.
+// stay as they were and EInOutError is raised.
 void ReadGasNames(const std::string& path, std::array<std::string, kGasNameCount>& names);
 
 // As ReadGasNames, from a gas name list's bytes already at hand (the browser page's chosen list).

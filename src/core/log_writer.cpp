@@ -103,9 +103,6 @@ void WriteDigits(char* out, int32_t value, int width) {
 // The record number as the line's key, "001" to "999", then "000" for the 1000th: the last three
 // digits with zeros in front.
 std::string KeyOf(int record) {
-    if (record < 0) {
-        return PadNumber(record, 3, "0");
-    }
     std::string key = "000";
     WriteDigits(key.data(), record % 1000, 3);
     return key;
@@ -119,7 +116,8 @@ struct RecordDate {
 
 // The date from the record's date cells, read as integers and written with zeros in front. Four
 // and two digits hold the usual year, month and day whole, so their words are the numbers read;
-// any other date is taken apart again from its text, as the weekday rules say.
+// any other date is taken apart again from its text, so that its weekday comes from the same
+// words as the date the line shows.
 RecordDate DateOf(const RecordCells& cells) {
     const int32_t year = cells.Integer(kYear);
     const int32_t month = cells.Integer(kMonth);
@@ -158,8 +156,8 @@ size_t UsualLength(int32_t count) {
 }
 
 // Appends record line k, without its line end: every field is followed by a comma, the last one
-// included; field 4, the time, is always empty, and field 7 too. The line's length is known
-// before it is written, so the bytes go straight to their place.
+// included; field 4, the time, is always the blank "  :  ", and field 7 is empty. The line's
+// length is known before it is written, so the bytes go straight to their place.
 void AppendRecordLine(std::string& out, const RecordFields& fields) {
     char unit_price[16];
     const std::string_view unit_price_text(

@@ -20,8 +20,8 @@ constexpr std::array<nl_item, 7> kAbbreviatedDayItems = {ABDAY_1, ABDAY_2, ABDAY
 UserLocaleTexts ReadUserLocale() {
     std::setlocale(LC_ALL, "");
     UserLocaleTexts texts;
-    texts.decimal_separator = nl_langinfo(RADIXCHAR);
     const posix::ToShiftJis from_locale(nl_langinfo(CODESET));
+    texts.decimal_separator = from_locale.Convert(nl_langinfo(RADIXCHAR)).value_or(std::string());
     for (size_t day = 0; day < kAbbreviatedDayItems.size(); ++day) {
         texts.abbreviated_day_names[day] =
             posix::DayNameInShiftJis(nl_langinfo(kAbbreviatedDayItems[day]), from_locale)

@@ -76,9 +76,6 @@ struct Page {
     std::string converted_log;
 };
 
-// The grid's rows at start, the header row included.
-constexpr int kRowsAtStart = 100;
-
 std::unique_ptr<Page> g_page;
 // The message of the last error, in UTF-8, also of one that kept the page from starting.
 std::string g_message;
@@ -112,11 +109,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int PageStart() {
     return Handle([] {
         g_page = std::make_unique<rozuduzod::page::Page>();
-        const auto& header = rozuduzod::GridHeaderTexts();
-        for (int column = 0; column < rozuduzod::kGridColumnCount; ++column) {
-            g_page->grid.SetCell(column, 0, header[static_cast<size_t>(column)]);
-        }
-        g_page->grid.SetRowCount(rozuduzod::page::kRowsAtStart);
+        rozuduzod::WriteGridHeaderRow(g_page->grid);
+        g_page->grid.SetRowCount(rozuduzod::kGridRowsAtStart);
         g_page->grid.Show();
     });
 }

@@ -25,7 +25,6 @@ constexpr int kClientHeight = 360;
 constexpr int kPanelHeight = 41;
 
 constexpr int kGridColumns = kGridColumnCount;
-constexpr int kGridRowsAtStart = 100;
 constexpr int kGridRowHeight = 14;
 constexpr std::array<int, kGridColumns> kGridColumnWidths = {25, 35, 20, 20, 45,
                                                              45, 50, 80, 50, 45};
@@ -127,7 +126,7 @@ void TRozudUzodForm::FormCreate(QObject* /*Sender*/) {
     application_.SetHintHidePause(kHintHidePause);
     setWindowTitle(QStringLiteral("「ぽてりん」ﾃﾞｰﾀｺﾝﾊﾞｰﾄ  Ver 1.0"));
     application_.SetTitle(windowTitle());
-    WriteHeaderRow();
+    WriteGridHeaderRow(*DirazStringGrid);
     ReadDefaultGasNames(fuel_log_.GasNames);
     OpenDialog.SetFileName(QString::fromLatin1(kSourceLogFileName));
     SaveDialog.SetFileName(QString::fromLatin1(kConvertedLogFileName));
@@ -151,12 +150,6 @@ void TRozudUzodForm::SplitDateText(std::string_view Text, uint16_t& Y, uint16_t&
 
 void TRozudUzodForm::WeekdayText(uint16_t Y, uint16_t M, uint16_t D, std::string& Result) const {
     Result = rozuduzod::WeekdayText({.year = Y, .month = M, .day = D}, locale_);
-}
-
-void TRozudUzodForm::WriteHeaderRow() {
-    for (int column = 0; column < kGridColumns; ++column) {
-        DirazStringGrid->SetCell(column, 0, GridHeaderTexts()[static_cast<size_t>(column)]);
-    }
 }
 
 }  // namespace rozuduzod

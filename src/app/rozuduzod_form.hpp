@@ -28,7 +28,7 @@ class TRozudUzodForm final : public QWidget {
     // leaves the rest of FormCreate undone.
     TRozudUzodForm(Application& application, const LocaleValues& locale, QWidget* parent = nullptr);
 
-    // The components, named as the window's description names them.
+    // The components, by the names the handlers, the tests and the browser page use.
     StringGrid* DirazStringGrid;
     QWidget* TopPanel;
     QPushButton* OpenButton;
@@ -43,8 +43,8 @@ class TRozudUzodForm final : public QWidget {
     void FormCreate(QObject* Sender);
     void SaveButtonClick(QObject* Sender);
 
-    // The date functions of the converted log, in the shape the form has always offered: the
-    // words and the weekday name come back through the arguments, which are always written.
+    // The date functions of the converted log as methods of the form: the words and the weekday
+    // name come back through the arguments, which are always written.
     void SplitDateText(std::string_view Text, uint16_t& Y, uint16_t& M, uint16_t& D) const;
     // The weekday in the form's locale; "？" for a date that does not exist.
     void WeekdayText(uint16_t Y, uint16_t M, uint16_t D, std::string& Result) const;
@@ -54,7 +54,6 @@ class TRozudUzodForm final : public QWidget {
     void CreateGrid();
     void ConnectHandlers();
     void CentreOnScreen();
-    void WriteHeaderRow();
 
     Application& application_;
     const LocaleValues locale_;

@@ -1,14 +1,20 @@
 #pragma once
-// The header row of the grid that shows the fuel log: the record number, then the nine columns.
+// The grid that shows the fuel log, as the window and the browser page start it: its header row
+// (the record number, then the nine columns) and its rows at start.
 
 #include <array>
+#include <cstddef>
 #include <string>
 
+#include "cell_sink.hpp"
 #include "shift_jis.hpp"
 
 namespace rozuduzod {
 
 inline constexpr int kGridColumnCount = 10;
+
+// The grid's rows when it is created, the header row included.
+inline constexpr int kGridRowsAtStart = 100;
 
 // Shift-JIS texts of row 0, columns 0 to 9.
 inline const std::array<std::string, kGridColumnCount>& GridHeaderTexts() {
@@ -16,6 +22,12 @@ inline const std::array<std::string, kGridColumnCount>& GridHeaderTexts() {
         Sjis("No"),     Sjis("年"),       Sjis("月"),       Sjis("日"),   Sjis("距離"),
         Sjis("給油量"), Sjis("ガソリン"), Sjis("スタンド"), Sjis("金額"), Sjis("燃費")};
     return texts;
+}
+
+inline void WriteGridHeaderRow(CellSink& grid) {
+    for (int column = 0; column < kGridColumnCount; ++column) {
+        grid.SetCell(column, 0, GridHeaderTexts()[static_cast<size_t>(column)]);
+    }
 }
 
 }  // namespace rozuduzod

@@ -50,8 +50,9 @@ def main():
     options.binary_location = "/usr/bin/chromium"
     for switch in SWITCHES + ["--user-data-dir=" + profile]:
         options.add_argument(switch)
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver = None
     try:
+        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         wait = WebDriverWait(driver, 30)
         for run in range(runs + 1):
             driver.get(page.as_uri())
@@ -60,6 +61,8 @@ def main():
                 "return cell !== null && cell.textContent === 'No'"))
             if run == 0:
                 driver.find_element(By.ID, "GasDialog").send_keys(str(folder / "gas.dat"))
+                wait.until(lambda d: d.execute_script(
+                    "return !document.getElementById('DirazStringGrid').hasAttribute('aria-busy')"))
                 continue  # the list is kept for the next starts; the first start is not timed
             driver.execute_async_script(PAINTED)
             driver.execute_script(MEASURE)
@@ -71,7 +74,8 @@ def main():
                 raise SystemExit(f"page_bench: the grid shows {rows} rows, not 1001")
             print(round(driver.execute_script("return window.openTime") * 1000))
     finally:
-        driver.quit()
+        if driver is not None:
+            driver.quit()
         shutil.rmtree(profile, ignore_errors=True)
 
 

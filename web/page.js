@@ -16,6 +16,7 @@
     ErrorBox: byId("ErrorBox"),
   };
 
+  // The window's column widths (src/app/rozuduzod_form.cpp), in pixels.
   const kColumnWidths = [25, 35, 20, 20, 45, 45, 50, 80, 50, 45];
   const kDefaultSaveName = "Diraz00.dat";
   const kGasListKey = "RozudUzod gas.dat";
@@ -226,18 +227,23 @@
   // One handler at a time, as in the window: a click while another handler waits for a picker
   // or a file, or while the error box is open, does nothing. An error ends the handler and is
   // shown in the box.
-  let busy = true;  // until the page has started
+  let busy = true;  // until the page has started, and for good if it could not
   function handler(action) {
     return async () => {
       if (busy || form.ErrorBox.open) {
         return;
       }
       busy = true;
+      // The grid says it may change until the handler is over, for assistive technology (and
+      // the page's tests) to wait for; an error box is the handler's end.
+      form.DirazStringGrid.setAttribute("aria-busy", "true");
       try {
         await action();
       } catch (error) {
+        form.DirazStringGrid.removeAttribute("aria-busy");
         await showError(error);
       } finally {
+        form.DirazStringGrid.removeAttribute("aria-busy");
         busy = false;
       }
     };
@@ -373,11 +379,14 @@
 
   // --- Start-up ---
 
+  // Whether the core has started: without it the buttons do nothing.
+  let started = false;
+
   function FormCreate() {
-    document.title = document.querySelector("title").textContent;
     byId("ErrorCaption").textContent = document.querySelector("title").textContent;
     Module.pageGrid = new StringGrid(form.DirazStringGrid);
     core(_PageStart());
+    started = true;
     const kept = keptGasList();
     if (kept) {
       core(withBytes(kept, _PageReadGasList));
@@ -411,6 +420,6 @@
     } catch (error) {
       await showError(error);
     }
-    busy = false;
+    busy = !started;
   };
 })();

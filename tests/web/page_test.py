@@ -16,7 +16,6 @@ import time
 import unittest
 
 from selenium import webdriver
-from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -48,12 +47,20 @@ class Browser:
             options.add_argument(switch)
         options.add_experimental_option("prefs", {"intl.accept_languages": language})
         options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
-        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        try:
+            self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"),
+                                           options=options)
+        except Exception:
+            self.remove_folders()
+            raise
         self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
                                     {"behavior": "allow", "downloadPath": self.downloads})
 
     def close(self):
         self.driver.quit()
+        self.remove_folders()
+
+    def remove_folders(self):
         shutil.rmtree(self.profile, ignore_errors=True)
         shutil.rmtree(self.downloads, ignore_errors=True)
 
@@ -73,11 +80,13 @@ class Browser:
         return self.driver.find_element(By.ID, element_id)
 
     def choose(self, input_id, path):
-        """Chooses a file in one of the page's file inputs, and waits until it has been read."""
+        """Chooses a file in one of the page's file inputs, and waits until the page's handler
+        is over (the page's own change listener, which marks the grid busy, runs first)."""
         self.run("window.changes = 0; arguments[0].addEventListener('change',"
-                 " () => setTimeout(() => window.changes++, 50))", self.element(input_id))
+                 " () => window.changes++)", self.element(input_id))
         self.element(input_id).send_keys(str(path))
-        self.wait_for("return window.changes > 0")
+        self.wait_for("return window.changes > 0"
+                      " && !document.getElementById('DirazStringGrid').hasAttribute('aria-busy')")
 
     def shown_rows(self):
         return self.run("return [...document.querySelectorAll('#DirazStringGrid tr')]"

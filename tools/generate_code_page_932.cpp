@@ -27,8 +27,14 @@ constexpr int kFirstTrail = 0x40;
 constexpr int kLastTrail = 0xFC;
 constexpr uint32_t kLastCodePoint = 0x10FFFF;
 
+// The table being written; removed on a failure, so that half a table is never taken for one.
+const char* g_output = nullptr;
+
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "generate_code_page_932: %s\n", what);
+    if (g_output != nullptr) {
+        std::remove(g_output);
+    }
     std::exit(1);
 }
 
@@ -95,9 +101,13 @@ void WriteArray(const std::string& declaration, const std::vector<uint32_t>& val
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 || std::freopen(argv[1], "w", stdout) == nullptr) {
+    if (argc != 2) {
         Fail("usage: generate_code_page_932 OUTPUT.cpp");
     }
+    if (std::freopen(argv[1], "w", stdout) == nullptr) {
+        Fail("cannot write the table");
+    }
+    g_output = argv[1];
     const Conversion decoder("UTF-32LE", "CP932");
     const Conversion encoder("CP932", "UTF-32LE");
 

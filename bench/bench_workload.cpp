@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -76,14 +75,6 @@ class FillUpGenerator {
     int day_ = 1;
 };
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream file(path, std::ios::binary);
-    file << bytes;
-    if (!file.flush()) {
-        throw std::runtime_error("cannot write " + path);
-    }
-}
-
 std::string SourceLogBytes(int records) {
     FillUpGenerator generator;
     std::string bytes;
@@ -107,8 +98,10 @@ std::vector<std::string> LinesOf(const std::string& path) {
     return lines;
 }
 
-// Opening reads each record's distance and volume lines, then their stored fixed-point texts
-// for the economy; saving reads each record's amount and stored volume.
+// Each record's distance and volume lines and their stored fixed-point texts, and the amount and
+// stored volume saving reads. Opening itself rounds the lines straight into fixed point and reads
+// the stored texts back without a decimal reading; these time the general reading on the log's
+// own texts.
 std::vector<std::string> DecimalTextsOf(const std::vector<std::string>& source_lines,
                                         const TextTable& table, int records) {
     std::vector<std::string> texts;
@@ -124,7 +117,9 @@ std::vector<std::string> DecimalTextsOf(const std::vector<std::string>& source_l
     return texts;
 }
 
-// Opening writes each record's distance "%6.1f", volume "%6.2f" and economy "%5.2f".
+// Each record's distance "%6.1f", volume "%6.2f" and economy "%5.2f", as opening shows them.
+// Opening itself writes the first two from fixed point; these time the general writing on the
+// log's own values.
 std::vector<FixedValue> FixedValuesOf(const std::vector<std::string>& source_lines,
                                       const TextTable& table, char separator, int records) {
     std::vector<FixedValue> values;
@@ -153,7 +148,7 @@ void RecordingGrid::SetCell(int column, int row, const std::string& text) {
 
 Workload::Workload()
     : source_log_path(directory.PathOf(kSourceLogFileName)), weather(Sjis(kWeather)) {
-    WriteBytes(source_log_path, SourceLogBytes(kRecords));
+    testing::WriteBytesOrThrow(source_log_path, SourceLogBytes(kRecords));
     filled.GasNames = GasNames();
     RecordingGrid grid;
     ReadSourceLog(source_log_path, filled, grid, locale);

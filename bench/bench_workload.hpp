@@ -51,9 +51,10 @@ struct Workload {
     // The converted log's lines as WriteConvertedLog writes them for `filled`.
     std::vector<std::string> converted_lines;
     std::string weather;
-    // The number texts opening and saving the log read, in their order.
+    // The log's number texts, for the general decimal reading (see DecimalTextsOf).
     std::vector<std::string> decimal_texts;
-    // The values opening the log writes as fixed-point texts, in their order.
+    // The log's values with the widths and decimals opening shows them in, for the general
+    // fixed-point writing (see FixedValuesOf).
     std::vector<FixedValue> fixed_values;
 };
 

@@ -5,25 +5,11 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 
 #include "bench_workload.hpp"
 #include "fuel_log.hpp"
 #include "log_reader.hpp"
-
-namespace {
-
-void Write(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream file(path, std::ios::binary);
-    file << bytes;
-    if (!file.flush()) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -39,7 +25,7 @@ int main(int argc, char** argv) {
         for (const std::string& name : workload.filled.GasNames) {
             gas_list += name + "\r\n";
         }
-        Write(folder / rozuduzod::kGasListFileName, gas_list);
+        rozuduzod::testing::WriteBytesOrThrow(folder / rozuduzod::kGasListFileName, gas_list);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "rozuduzod_write_workload: %s\n", error.what());
         return 1;

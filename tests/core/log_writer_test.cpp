@@ -4,8 +4,6 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <typeindex>
 #include <typeinfo>
@@ -18,11 +16,6 @@
 
 namespace rozuduzod {
 namespace {
-
-std::string Contents(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // A table row as the reader leaves it, in the order of the table's columns.
 struct Row {
@@ -78,7 +71,7 @@ TEST_F(WriterTest, WritesTheTwoRecordExample) {
     PutRows({Row{}, ExampleSecondRow()});
     const std::string path = dir_.PathOf("Diraz00.dat");
     WriteConvertedLog(path, state_, WeatherText("晴れ"), LocaleValues{});
-    EXPECT_EQ(Contents(path),
+    EXPECT_EQ(testing::ReadBytes(path),
               Sjis("[DirazData]\r\n"
                    "DataCount=2\r\n"
                    "001=0,1998/05/17,Sun,  :  ,晴れ,350.5,,30.00,11.68,3000,95,レギュラー,中央通り,"
@@ -92,14 +85,15 @@ TEST_F(WriterTest, ConvertedLogTextIsWhatTheFileHolds) {
     PutRows({Row{}, ExampleSecondRow()});
     const std::string path = dir_.PathOf("Diraz00.dat");
     WriteConvertedLog(path, state_, WeatherText("晴れ"), LocaleValues{});
-    EXPECT_EQ(ConvertedLogText(state_, WeatherText("晴れ"), LocaleValues{}), Contents(path));
+    EXPECT_EQ(ConvertedLogText(state_, WeatherText("晴れ"), LocaleValues{}),
+              testing::ReadBytes(path));
 }
 
 TEST_F(WriterTest, EmptyTableGivesTheTwoHeadLines) {
     Put(state_, 1, Row{});  // a row beyond LogCount is not written
     const std::string path = dir_.Write("Diraz00.dat", "earlier contents\r\n");
     WriteConvertedLog(path, state_, kFine, LocaleValues{});
-    EXPECT_EQ(Contents(path), "[DirazData]\r\nDataCount=0\r\n");
+    EXPECT_EQ(testing::ReadBytes(path), "[DirazData]\r\nDataCount=0\r\n");
 }
 
 struct LineCase {
@@ -266,12 +260,12 @@ TEST_P(WriteFailureTest, LeavesTheDestinationAsItWas) {
         EXPECT_EQ(std::type_index(typeid(error)), failure.type);
         EXPECT_EQ(error.Message(), failure.message);
     }
-    EXPECT_EQ(Contents(path), earlier);
+    EXPECT_EQ(testing::ReadBytes(path), earlier);
     EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"Diraz00.dat"});
     // A failed save leaves nothing behind that hinders the next one.
     Put(state_, 2, Row{});
     WriteConvertedLog(path, state_, kFine, LocaleValues{});
-    EXPECT_EQ(Contents(path).substr(0, 26), "[DirazData]\r\nDataCount=2\r\n");
+    EXPECT_EQ(testing::ReadBytes(path).substr(0, 26), "[DirazData]\r\nDataCount=2\r\n");
 }
 
 const std::type_index kConvert = typeid(EConvertError);
@@ -339,7 +333,8 @@ TEST_F(WriterTest, ConvertsTheSampleLog) {
     ReadSourceLog(ROZUDUZOD_EXAMPLES_DIR "/Ruviz.dat", state_, grid, LocaleValues{});
     const std::string path = dir_.PathOf("Diraz00.dat");
     WriteConvertedLog(path, state_, WeatherText("晴れ"), LocaleValues{});
-    EXPECT_EQ(Contents(path), Contents(ROZUDUZOD_EXAMPLES_DIR "/Diraz00.expected.dat"));
+    EXPECT_EQ(testing::ReadBytes(path),
+              testing::ReadBytes(ROZUDUZOD_EXAMPLES_DIR "/Diraz00.expected.dat"));
 }
 
 }  // namespace

@@ -29,6 +29,14 @@ inline bool WriteBytes(const std::filesystem::path& path, std::string_view bytes
     return static_cast<bool>(out.flush());
 }
 
+// Writes the file whole or throws: a file a test, a fuzz run or a benchmark sets up and could not
+// write would leave whatever follows checking the wrong thing.
+inline void WriteBytesOrThrow(const std::filesystem::path& path, std::string_view bytes) {
+    if (!WriteBytes(path, bytes)) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
 class ScratchDirectory {
   public:
     ScratchDirectory() {
@@ -52,7 +60,7 @@ class ScratchDirectory {
     // Writes `bytes` into the file `name` and returns its path.
     std::string Write(const std::string& name, std::string_view bytes) const {
         std::string path = PathOf(name);
-        WriteBytes(path, bytes);
+        WriteBytesOrThrow(path, bytes);
         return path;
     }
     std::string Read(const std::string& name) const { return ReadBytes(PathOf(name)); }

@@ -103,7 +103,7 @@ TEST_F(CheckTest, NeverWritesCreatesOrRemovesAFile) {
              {"--check", "Diraz00.dat"},
              {"--check", "missing.dat"},
          }) {
-        Run(arguments);
+        EXPECT_EQ(Run(arguments).exit_code, 1) << arguments[1];
         EXPECT_EQ(snapshot(), before) << arguments[1];
     }
 }

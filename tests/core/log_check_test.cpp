@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shift_jis.hpp"
@@ -135,10 +136,13 @@ INSTANTIATE_TEST_SUITE_P(Lengths, CutShortRecordTest, ::testing::ValuesIn(kCutSh
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckSourceLog, WeatherFaultIsToldOnceWithoutALine) {
-    for (const char* weather : {"晴れ,曇り", "晴れ\xF0\x9F\x98\x80"}) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"晴れ,曇り", "-: '晴れ,曇り' にはｶﾝﾏや改行を含められません."},
+        {"晴れ\xF0\x9F\x98\x80", "-: 天気に Shift-JIS で表せない文字があります."},
+    };
+    for (const auto& [weather, finding] : cases) {
         const CheckResult result = Check(LogOf({kGoodRecord, kGoodRecord}), weather);
-        ASSERT_EQ(result.findings.size(), 1u) << weather;
-        EXPECT_TRUE(result.findings[0].starts_with("-: ")) << result.findings[0];
+        EXPECT_EQ(result.findings, std::vector<std::string>{finding});
         EXPECT_EQ(result.counts.faults, 1);
     }
 }

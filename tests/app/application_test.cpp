@@ -10,6 +10,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "app_test_support.hpp"
 #include "errors.hpp"
 #include "file_errors.hpp"
 #include "modal_driver.hpp"
@@ -17,8 +18,6 @@
 
 namespace rozuduzod::testing {
 namespace {
-
-const QString kTitle = QStringLiteral("「ぽてりん」ﾃﾞｰﾀｺﾝﾊﾞｰﾄ  Ver 1.0");
 
 // What a handler throws.
 constexpr int kConvertError = 0;
@@ -53,7 +52,7 @@ class ApplicationTest : public QObject {
   private slots:
     void initTestCase() {
         application_ = std::make_unique<Application>();
-        application_->SetTitle(kTitle);
+        application_->SetTitle(kFullTitle);
     }
 
     void cleanupTestCase() { application_.reset(); }
@@ -86,7 +85,7 @@ class ApplicationTest : public QObject {
         QVERIFY(!handler_went_past_the_error);
         QVERIFY(box.shown);
         QCOMPARE(box.text, text);
-        QCOMPARE(box.caption, kTitle);
+        QCOMPARE(box.caption, kFullTitle);
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(box.button_count, 1);

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -122,7 +121,6 @@ TEST(ExtendedDifferentialTest, ReadsDecimalTextsAsX87Does) {
     Disagreements disagreements(kSeed);
     for (int run = 0; run < kCases; ++run) {
         const std::string text = RandomDecimalText(random);
-        errno = 0;
         const long double reference = std::strtold(text.c_str(), nullptr);
         std::optional<Extended> value;
         try {

@@ -114,7 +114,8 @@ TEST(DivisionTest, UnderflowPassesSilently) {
     EXPECT_EQ(DivideExtended(kLargest, Integer(1)), kLargest);
 }
 
-// Every quotient, also at the ends of the range, is the one the library's division gives.
+// Every quotient, also at the ends of the range, is the one the library's division gives. The
+// first case that disagrees ends the test, so that a fault shows once, not thousands of times.
 TEST(DivisionTest, AgreesWithTheLibrary) {
     std::mt19937_64 random(20240901);
     std::uniform_int_distribution<int64_t> near_range_end(Extended::kMaxExponent - 80,
@@ -130,12 +131,12 @@ TEST(DivisionTest, AgreesWithTheLibrary) {
         const std::optional<Extended> expected =
             FromLibrary(ToLibrary(dividend) / ToLibrary(divisor));
         if (!expected) {
-            EXPECT_THROW(DivideExtended(dividend, divisor), EOverflow) << run;
+            ASSERT_THROW(DivideExtended(dividend, divisor), EOverflow) << run;
             continue;
         }
         const Extended quotient = DivideExtended(dividend, divisor);
         // The library's zero below the range carries no sign.
-        EXPECT_TRUE(quotient == *expected || (quotient.IsZero() && expected->IsZero()))
+        ASSERT_TRUE(quotient == *expected || (quotient.IsZero() && expected->IsZero()))
             << run << ": " << ::testing::PrintToString(dividend) << " / "
             << ::testing::PrintToString(divisor);
     }
@@ -309,7 +310,7 @@ std::string LibraryDigitsText(Extended value) {
 }
 
 // Exact ties at the 18th digit, values in and around the exact path's range, and values over the
-// whole range: the same digits as the library's.
+// whole range: the same digits as the library's. The first case that disagrees ends the test.
 TEST(EighteenDigitsTest, AgreeWithTheLibrary) {
     std::mt19937_64 random(18);
     for (int run = 0; run < 100000; ++run) {
@@ -324,7 +325,7 @@ TEST(EighteenDigitsTest, AgreeWithTheLibrary) {
             default:
                 value = Binary(false, random() | 1, int64_t(random() % 32000) - 16000 - 63);
         }
-        EXPECT_EQ(DigitsText(EighteenDigitsOf(value)), LibraryDigitsText(value))
+        ASSERT_EQ(DigitsText(EighteenDigitsOf(value)), LibraryDigitsText(value))
             << ::testing::PrintToString(value);
     }
     EXPECT_EQ(DigitsText(EighteenDigitsOf(kLargest)), "118973149535723177e4932");

@@ -393,7 +393,8 @@ TEST(FixedTextSeparatorTest, ReadsBackWhatItWrites) {
     EXPECT_EQ(ReadDecimalText(FixedText(NearestTo("99.96"), 6, 1, ','), ','), Integer(100));
 }
 
-// A usual text rounded from its digits gives what reading it and rounding its value gives.
+// A usual text rounded from its digits gives what reading it and rounding its value gives. The
+// first case that disagrees ends the test.
 TEST(RoundTextToFixedPointTest, AgreesWithRoundingTheValueRead) {
     std::mt19937_64 random(20261212);
     const auto digits = [&](size_t count) {
@@ -418,10 +419,10 @@ TEST(RoundTextToFixedPointTest, AgreesWithRoundingTheValueRead) {
         ASSERT_TRUE(from_text) << text;
         const FixedPoint from_value = RoundToFixedPoint(ReadDecimalText(text, '.'), decimals);
         const std::string written = FixedText(from_value, 6, '.');
-        EXPECT_EQ(FixedText(*from_text, 6, '.'), written)
+        ASSERT_EQ(FixedText(*from_text, 6, '.'), written)
             << '"' << text << "\" with " << decimals << " decimals";
         if (const std::optional<Extended> read_back = ReadBackValue(*from_text)) {
-            EXPECT_EQ(*read_back, ReadDecimalText(written, '.')) << written;
+            ASSERT_EQ(*read_back, ReadDecimalText(written, '.')) << written;
         }
     }
 }

@@ -7,11 +7,11 @@
 #include <random>
 #include <stdexcept>
 
+#include "files.hpp"
 #include "grid_header.hpp"
 #include "log_reader.hpp"
 #include "log_writer.hpp"
 #include "number_text.hpp"
-#include "platform.hpp"
 #include "shift_jis.hpp"
 #include "text_lines.hpp"
 
@@ -89,7 +89,7 @@ std::array<std::string, kGasNameCount> GasNames() {
 }
 
 std::vector<std::string> LinesOf(const std::string& path) {
-    const std::string bytes = platform::ReadFileSnapshot(path);
+    const std::string bytes = ReadWholeFile(path);
     TextLines file(bytes);
     std::vector<std::string> lines;
     while (!file.AtEnd()) {

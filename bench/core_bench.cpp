@@ -12,11 +12,11 @@
 
 #include "atomic_text_file_writer.hpp"
 #include "bench_workload.hpp"
+#include "files.hpp"
 #include "log_check.hpp"
 #include "log_reader.hpp"
 #include "log_writer.hpp"
 #include "number_text.hpp"
-#include "platform.hpp"
 #include "text_lines.hpp"
 #include "util.hpp"
 
@@ -26,7 +26,7 @@ namespace {
 void BM_OpenFloorSplitLines(benchmark::State& state) {
     const Workload& workload = TheWorkload();
     for (auto _ : state) {
-        const std::string snapshot = platform::ReadFileSnapshot(workload.source_log_path);
+        const std::string snapshot = ReadWholeFile(workload.source_log_path);
         TextLines file(snapshot);
         size_t bytes = 0;
         while (!file.AtEnd()) {
@@ -65,7 +65,7 @@ void BM_Convert(benchmark::State& state) {
 void BM_Check(benchmark::State& state) {
     const Workload& workload = TheWorkload();
     for (auto _ : state) {
-        const std::string bytes = platform::ReadFileSnapshot(workload.source_log_path);
+        const std::string bytes = ReadWholeFile(workload.source_log_path);
         const CheckCounts counts =
             CheckSourceLog(bytes, workload.filled.GasNames, Workload::kWeather, workload.locale,
                            [](const Finding& finding) { benchmark::DoNotOptimize(finding); });

@@ -7,6 +7,7 @@
 
 #include "cell_sink.hpp"
 #include "errors.hpp"
+#include "files.hpp"
 #include "fuel_log.hpp"
 #include "listing.hpp"
 #include "locale_values.hpp"
@@ -14,7 +15,6 @@
 #include "log_reader.hpp"
 #include "log_writer.hpp"
 #include "options.hpp"
-#include "platform.hpp"
 #include "shift_jis.hpp"
 #include "standard_output.hpp"
 #include "terminal_text.hpp"
@@ -36,7 +36,7 @@ void ReadGasList(const Options& options, FuelLogState& state) {
 // Converting a log into itself would replace the fill-ups with their conversion, whatever names
 // or links lead from one to the other.
 void RefuseSourceAsDestination(const Options& options) {
-    if (platform::IsSameFile(options.source, options.destination)) {
+    if (IsSameFile(options.source, options.destination)) {
         throw Exception(Sjis("保存先のﾌｧｲﾙが変換元と同じです"));
     }
 }
@@ -52,7 +52,7 @@ void Convert(const Options& options, const LocaleValues& locale, FuelLogState& s
 // cannot be read at all prints nothing, not even the header row.
 void List(const Options& options, const LocaleValues& locale, FuelLogState& state,
           StandardOutput& out) {
-    const std::string bytes = platform::ReadFileSnapshot(options.source);
+    const std::string bytes = ReadWholeFile(options.source);
     ListingGrid grid(out);
     std::exception_ptr reading_error;
     try {
@@ -76,7 +76,7 @@ std::string Where(const std::string& source, const std::optional<int>& line) {
 // Reports every finding, then how many there were; exit status 1 when any is a fault.
 int Check(const Options& options, const LocaleValues& locale, const FuelLogState& state,
           StandardOutput& out) {
-    const std::string bytes = platform::ReadFileSnapshot(options.source);
+    const std::string bytes = ReadWholeFile(options.source);
     const CheckCounts counts = CheckSourceLog(
         bytes, state.GasNames, options.weather_utf8, locale, [&](const Finding& finding) {
             out.Write(Where(options.source, finding.source_line) + TerminalText(finding.message) +

@@ -1,5 +1,7 @@
 #include "atomic_text_file_writer.hpp"
 
+#include "file_errors.hpp"
+
 namespace rozuduzod {
 namespace {
 
@@ -8,7 +10,12 @@ constexpr size_t kChunkSize = size_t{64} * 1024;
 
 }  // namespace
 
-AtomicTextFileWriter::AtomicTextFileWriter(const std::string& destination) : file_(destination) {}
+// The system's errors of the destination are the program's errors of that file.
+AtomicTextFileWriter::AtomicTextFileWriter(const std::string& destination) try
+    : destination_(destination), file_(destination) {
+} catch (const std::system_error& error) {
+    ThrowFileError(error, destination);
+}
 
 void AtomicTextFileWriter::WriteLine(std::string_view line) {
     pending_.append(line);
@@ -20,7 +27,7 @@ void AtomicTextFileWriter::WriteLine(std::string_view line) {
 
 void AtomicTextFileWriter::Write(std::string_view lines) {
     if (pending_.empty() && lines.size() >= kChunkSize) {
-        file_.Append(lines);
+        OnFile(destination_, [&] { file_.Append(lines); });
         return;
     }
     pending_.append(lines);
@@ -31,11 +38,11 @@ void AtomicTextFileWriter::Write(std::string_view lines) {
 
 void AtomicTextFileWriter::Commit() {
     Flush();
-    file_.Commit();
+    OnFile(destination_, [&] { file_.Commit(); });
 }
 
 void AtomicTextFileWriter::Flush() {
-    file_.Append(pending_);
+    OnFile(destination_, [&] { file_.Append(pending_); });
     pending_.clear();
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform.hpp"
+#include "system/system.hpp"
 
 namespace rozuduzod {
 
@@ -26,7 +26,8 @@ class AtomicTextFileWriter {
   private:
     void Flush();
 
-    platform::FileReplacement file_;
+    std::string destination_;
+    system::FileReplacement file_;
     std::string pending_;
 };
 

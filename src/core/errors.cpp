@@ -85,6 +85,16 @@ std::optional<int> SourceLineOf(const std::exception_ptr& error) {
     }
 }
 
+std::optional<std::string> FileNameOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& program_error) {
+        return program_error.FileName();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 EInOutError::EInOutError(int code) : Exception(InOutMessage(code)), code_(code) {}
 
 EZeroDivide::EZeroDivide() : Exception(Sjis("0 による浮動小数点数除算")) {}

@@ -22,9 +22,15 @@ class Exception : public std::exception {
     const std::optional<int>& SourceLine() const noexcept { return source_line_; }
     void SetSourceLine(int line) noexcept { source_line_ = line; }
 
+    // The file an error of a file was met on, as the user named it; the converter names it, the
+    // window's box does not.
+    const std::optional<std::string>& FileName() const noexcept { return file_name_; }
+    void SetFileName(std::string name) noexcept { file_name_ = std::move(name); }
+
   private:
     std::string message_;
     std::optional<int> source_line_;
+    std::optional<std::string> file_name_;
 };
 
 // Runs `action`; an error it raises that names no source log line yet is given `line`.
@@ -88,5 +94,8 @@ std::string UserMessage(const std::exception_ptr& error);
 
 // The source log's line an error belongs to, if any.
 std::optional<int> SourceLineOf(const std::exception_ptr& error);
+
+// The file an error was met on, if any.
+std::optional<std::string> FileNameOf(const std::exception_ptr& error);
 
 }  // namespace rozuduzod

@@ -1,11 +1,10 @@
 #include "file_errors.hpp"
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
+#include <new>
 
-#include "platform.hpp"
 #include "shift_jis.hpp"
+#include "system/system.hpp"
 
 namespace rozuduzod {
 namespace {
@@ -36,13 +35,6 @@ std::string FixedInOutMessage(int code) {
     }
 }
 
-// A missing file is "not found" where its directory is there, else its path is wrong.
-bool DirectoryOfExists(const std::string& path) {
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    std::error_code error;
-    return std::filesystem::is_directory(parent.empty() ? "." : parent, error);
-}
-
 }  // namespace
 
 std::string InOutMessage(int code) {
@@ -53,10 +45,15 @@ std::string InOutMessage(int code) {
     return message;
 }
 
-int InOutCodeFromErrno(int error_number, const std::string& path) {
-    switch (error_number) {
+int InOutCodeOf(const std::error_code& error, const std::string& path) {
+    const std::error_condition condition = error.default_error_condition();
+    if (condition.category() != std::generic_category()) {
+        return kUnmappedErrorBase + error.value();
+    }
+    switch (condition.value()) {
         case ENOENT:
-            return DirectoryOfExists(path) ? io_code::kFileNotFound : io_code::kPathNotFound;
+            return system::DirectoryOfExists(path) ? io_code::kFileNotFound
+                                                   : io_code::kPathNotFound;
         case ENOTDIR:
         case ENAMETOOLONG:
             return io_code::kPathNotFound;
@@ -70,13 +67,25 @@ int InOutCodeFromErrno(int error_number, const std::string& path) {
             return io_code::kAccessDenied;
         case EWOULDBLOCK:  // the same number as EAGAIN: a lock another program holds
         case ETXTBSY:
+        case EBUSY:
             return io_code::kSharingViolation;
         case ENOSPC:
+#ifdef EDQUOT
         case EDQUOT:
+#endif
             return io_code::kDiskFull;
         default:
-            return kUnmappedErrorBase + platform::SystemErrorNumber(error_number);
+            return kUnmappedErrorBase + error.value();
     }
+}
+
+void ThrowFileError(const std::system_error& error, const std::string& path) {
+    if (error.code().default_error_condition() == std::errc::not_enough_memory) {
+        throw std::bad_alloc();
+    }
+    EInOutError file_error(InOutCodeOf(error.code(), path));
+    file_error.SetFileName(path);
+    throw file_error;
 }
 
 }  // namespace rozuduzod

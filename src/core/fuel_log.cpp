@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform.hpp"
+#include "files.hpp"
 #include "shift_jis.hpp"
 #include "text_lines.hpp"
 
@@ -20,7 +20,7 @@ const std::array<std::string, kFuelKindCount>& FuelKindNames() {
 }
 
 void ReadGasNames(const std::string& path, std::array<std::string, kGasNameCount>& names) {
-    ReadGasNamesBytes(platform::ReadFileSnapshot(path), names);
+    ReadGasNamesBytes(ReadWholeFile(path), names);
 }
 
 void ReadGasNamesBytes(std::string_view bytes, std::array<std::string, kGasNameCount>& names) {
@@ -33,7 +33,7 @@ void ReadGasNamesBytes(std::string_view bytes, std::array<std::string, kGasNameC
 }
 
 bool ReadDefaultGasNames(std::array<std::string, kGasNameCount>& names) {
-    if (!platform::IsRegularFile(kGasListFileName)) {
+    if (!IsRegularFile(kGasListFileName)) {
         return false;
     }
     ReadGasNames(kGasListFileName, names);

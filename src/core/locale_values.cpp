@@ -1,20 +1,23 @@
 #include "locale_values.hpp"
 
-#include "platform.hpp"
+#include "shift_jis.hpp"
+#include "system/system.hpp"
 
 namespace rozuduzod {
 
 LocaleValues LocaleValues::FromUserLocale() {
-    const platform::UserLocaleTexts texts = platform::ReadUserLocale();
+    const system::UserLocaleTexts texts = system::ReadUserLocale();
     LocaleValues values;
     // The number texts take a separator of one byte; anything else would be no number text of
     // the logs.
-    if (texts.decimal_separator.size() == 1) {
-        values.decimal_separator = texts.decimal_separator.front();
+    const std::string separator = Utf8ToShiftJis(texts.decimal_separator).value_or("");
+    if (separator.size() == 1) {
+        values.decimal_separator = separator.front();
     }
     for (size_t day = 0; day < values.abbreviated_day_names.size(); ++day) {
-        if (!texts.abbreviated_day_names[day].empty()) {
-            values.abbreviated_day_names[day] = texts.abbreviated_day_names[day];
+        const std::string name = Utf8ToShiftJis(texts.abbreviated_day_names[day]).value_or("");
+        if (!name.empty()) {
+            values.abbreviated_day_names[day] = name;
         }
     }
     return values;

@@ -4,8 +4,8 @@
 
 #include "errors.hpp"
 #include "extended.hpp"
+#include "files.hpp"
 #include "number_text.hpp"
-#include "platform.hpp"
 #include "shift_jis.hpp"
 #include "text_lines.hpp"
 
@@ -189,7 +189,7 @@ std::string TooManyRecordsMessage() { return Sjis("ﾚｺｰﾄﾞ数が 1000 �
 void ReadSourceLog(const std::string& path, FuelLogState& state, CellSink& grid,
                    const LocaleValues& locale) {
     state.LogCount = 0;
-    ReadSourceLogBytes(platform::ReadFileSnapshot(path), state, grid, locale);
+    ReadSourceLogBytes(ReadWholeFile(path), state, grid, locale);
 }
 
 SourceLogRecords::SourceLogRecords(std::string_view bytes) : lines_(bytes) {}

@@ -12,14 +12,14 @@ std::string ShiftJisToUtf8(std::string_view shift_jis) {
     if (IsAscii(shift_jis)) {
         return std::string(shift_jis);
     }
-    return platform::ShiftJisToUtf8(shift_jis);
+    return system::ShiftJisToUtf8(shift_jis);
 }
 
 std::optional<std::string> Utf8ToShiftJis(std::string_view utf8) {
     if (IsAscii(utf8)) {
         return std::string(utf8);
     }
-    return platform::Utf8ToShiftJis(utf8);
+    return system::Utf8ToShiftJis(utf8);
 }
 
 std::string Sjis(std::string_view utf8) {

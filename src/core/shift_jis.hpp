@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform.hpp"
+#include "system/system.hpp"
 
 namespace rozuduzod {
 

@@ -17,14 +17,14 @@
 #include "errors.hpp"
 #include "file_error_code.hpp"
 #include "file_errors.hpp"
+#include "files.hpp"
 #include "lock_holder.hpp"
-#include "platform.hpp"
 #include "scratch_directory.hpp"
 
 namespace rozuduzod {
 namespace {
 
-using platform::ReadFileSnapshot;
+using rozuduzod::ReadWholeFile;
 using testing::FileErrorCodeOf;
 
 // A fresh directory for each test.
@@ -185,7 +185,7 @@ TEST_F(TextFileTest, UnfinishedSaveThroughDanglingLinkLeavesNoTarget) {
 }
 
 bool ProtectsLinksInSharedDirectories() {
-    return platform::ReadFileSnapshot("/proc/sys/fs/protected_symlinks").starts_with("1");
+    return ReadWholeFile("/proc/sys/fs/protected_symlinks").starts_with("1");
 }
 
 // A link another user planted in a shared directory such as /tmp could lead a save to any file
@@ -255,7 +255,7 @@ TEST_F(TextFileTest, DestinationIsLockedWhileSaving) {
     WriteBytes("out.dat", "old\r\n");
     {
         AtomicTextFileWriter file(PathOf("out.dat"));
-        EXPECT_EQ(FileErrorCodeOf([&] { ReadFileSnapshot(PathOf("out.dat")); }),
+        EXPECT_EQ(FileErrorCodeOf([&] { ReadWholeFile(PathOf("out.dat")); }),
                   io_code::kSharingViolation);
         EXPECT_EQ(FileErrorCodeOf([&] { AtomicTextFileWriter second(PathOf("out.dat")); }),
                   io_code::kSharingViolation);
@@ -279,9 +279,9 @@ TEST_F(TextFileTest, FilesAreClosedOnEveryPath) {
     MakeDirectory("folder.dat");
     size_t open_before = OpenFileCount();
 
-    ReadFileSnapshot(PathOf("in.dat"));
-    FileErrorCodeOf([&] { ReadFileSnapshot(PathOf("folder.dat")); });
-    FileErrorCodeOf([&] { ReadFileSnapshot(PathOf("missing.dat")); });
+    ReadWholeFile(PathOf("in.dat"));
+    FileErrorCodeOf([&] { ReadWholeFile(PathOf("folder.dat")); });
+    FileErrorCodeOf([&] { ReadWholeFile(PathOf("missing.dat")); });
     Save("in.dat", {"c"});
     {
         AtomicTextFileWriter uncommitted(PathOf("in.dat"));

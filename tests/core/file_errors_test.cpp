@@ -54,7 +54,8 @@ void PrintTo(const ErrnoCase& test_case, std::ostream* out) { *out << test_case.
 class InOutCodeTest : public ::testing::TestWithParam<ErrnoCase> {};
 
 TEST_P(InOutCodeTest, MapsErrorToCodeOfSameMeaning) {
-    EXPECT_EQ(InOutCodeFromErrno(GetParam().error_number, "/"), GetParam().code);
+    EXPECT_EQ(InOutCodeOf(std::error_code(GetParam().error_number, std::generic_category()), "/"),
+              GetParam().code);
 }
 
 const std::vector<ErrnoCase> kErrnoCases = {
@@ -69,6 +70,7 @@ const std::vector<ErrnoCase> kErrnoCases = {
     {"EWOULDBLOCK", EWOULDBLOCK, 32},
     {"EAGAIN", EAGAIN, 32},
     {"ETXTBSY", ETXTBSY, 32},
+    {"EBUSY", EBUSY, 32},
     {"ENOSPC", ENOSPC, 101},
     {"EDQUOT", EDQUOT, 101},
     // Errors without a code of their own never take the message of another.
@@ -82,8 +84,11 @@ INSTANTIATE_TEST_SUITE_P(Errors, InOutCodeTest, ::testing::ValuesIn(kErrnoCases)
 
 TEST(InOutCode, MissingFileCodeDependsOnItsDirectory) {
     const testing::ScratchDirectory directory;
-    EXPECT_EQ(InOutCodeFromErrno(ENOENT, directory.PathOf("missing.dat")), io_code::kFileNotFound);
-    EXPECT_EQ(InOutCodeFromErrno(ENOENT, directory.PathOf("missing/out.dat")),
+    EXPECT_EQ(InOutCodeOf(std::error_code(ENOENT, std::generic_category()),
+                          directory.PathOf("missing.dat")),
+              io_code::kFileNotFound);
+    EXPECT_EQ(InOutCodeOf(std::error_code(ENOENT, std::generic_category()),
+                          directory.PathOf("missing/out.dat")),
               io_code::kPathNotFound);
 }
 

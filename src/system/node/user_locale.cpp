@@ -11,9 +11,9 @@
 #include <memory>
 #include <string_view>
 
-#include "platform.hpp"
+#include "system/system.hpp"
 
-namespace rozuduzod::platform {
+namespace rozuduzod::system {
 namespace {
 
 // The decimal separator and the abbreviated day names, Sunday first, one a line, in UTF-8; an
@@ -88,4 +88,4 @@ UserLocaleTexts ReadUserLocale() {
     return texts;
 }
 
-}  // namespace rozuduzod::platform
+}  // namespace rozuduzod::system

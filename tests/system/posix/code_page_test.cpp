@@ -1,4 +1,4 @@
-#include "code_page.hpp"
+#include "system/posix/code_page.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "shift_jis.hpp"
-
-namespace rozuduzod::platform::posix {
+namespace rozuduzod::system::posix {
 namespace {
 
-TEST(DayNameInShiftJisTest, ConvertsFromTheLocaleCharset) {
+TEST(DayNameInUtf8Test, ConvertsFromTheLocaleCharset) {
     struct Case {
         std::string name;
         const char* charset;
@@ -23,18 +21,17 @@ TEST(DayNameInShiftJisTest, ConvertsFromTheLocaleCharset) {
     }
     const std::vector<Case> cases = {
         {"Sun", "ANSI_X3.4-1968", "Sun"},          // the C locale's name
-        {"日", "UTF-8", "\x93\xFA"},               // a Japanese locale's name
-        {"\xC6\xFC", "EUC-JP", "\x93\xFA"},        // the same name in another charset
-        {long_name, "UTF-8", Sjis(long_name)},     // a long name
+        {"日", "UTF-8", "日"},                     // a Japanese locale's name
+        {"\xC6\xFC", "EUC-JP", "日"},              // the same name in another charset
+        {long_name, "UTF-8", long_name},           // a long name
         {"", "UTF-8", std::nullopt},               // no name
-        {"한", "UTF-8", std::nullopt},             // a name without a Shift-JIS form
         {"\xFF", "UTF-8", std::nullopt},           // bytes that are not of the charset
         {"Sun", "NO-SUCH-CHARSET", std::nullopt},  // a charset the system cannot convert
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DayNameInShiftJis(c.name, ToShiftJis(c.charset)), c.expected) << c.charset;
+        EXPECT_EQ(DayNameInUtf8(c.name, ToUtf8(c.charset)), c.expected) << c.charset;
     }
 }
 
 }  // namespace
-}  // namespace rozuduzod::platform::posix
+}  // namespace rozuduzod::system::posix

@@ -1,4 +1,4 @@
-#include "interruption_guard.hpp"
+#include "system/posix/interruption_guard.hpp"
 
 #include <limits.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-namespace rozuduzod::platform::posix {
+namespace rozuduzod::system::posix {
 namespace {
 
 constexpr std::array<int, 3> kInterruptions = {SIGINT, SIGTERM, SIGHUP};
@@ -90,4 +90,4 @@ InterruptionGuard::SignalsHeldBack::~SignalsHeldBack() {
     sigprocmask(SIG_SETMASK, &before_, nullptr);
 }
 
-}  // namespace rozuduzod::platform::posix
+}  // namespace rozuduzod::system::posix

@@ -1,4 +1,4 @@
-#include "destination.hpp"
+#include "system/posix/destination.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace rozuduzod::platform::posix {
+namespace rozuduzod::system::posix {
 namespace {
 
 bool IsLink(const std::string& path) {
@@ -52,4 +52,4 @@ Destination ResolveDestination(const std::string& path, InterruptionGuard& guard
     return destination;
 }
 
-}  // namespace rozuduzod::platform::posix
+}  // namespace rozuduzod::system::posix

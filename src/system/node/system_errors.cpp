@@ -5,9 +5,9 @@
 
 #include <emscripten.h>
 
-#include "platform.hpp"
+#include "system/system.hpp"
 
-namespace rozuduzod::platform {
+namespace rozuduzod::system {
 namespace {
 
 // clang-format off
@@ -29,4 +29,4 @@ EM_JS(int, SystemNumberOfError, (int error_number), {
 
 int SystemErrorNumber(int error_number) { return SystemNumberOfError(error_number); }
 
-}  // namespace rozuduzod::platform
+}  // namespace rozuduzod::system

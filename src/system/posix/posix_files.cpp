@@ -1,11 +1,10 @@
-#include "posix_files.hpp"
+#include "system/posix/posix_files.hpp"
 
 #include <unistd.h>
 
-#include "errors.hpp"
-#include "file_errors.hpp"
+#include <system_error>
 
-namespace rozuduzod::platform::posix {
+namespace rozuduzod::system::posix {
 
 bool FileDescriptor::Close() noexcept {
     if (fd_ < 0) {
@@ -15,7 +14,7 @@ bool FileDescriptor::Close() noexcept {
 }
 
 void ThrowInOut(int error_number, const std::string& path) {
-    throw EInOutError(InOutCodeFromErrno(error_number, path));
+    throw std::system_error(error_number, std::generic_category(), path);
 }
 
 std::string ParentDirectory(const std::string& path) {
@@ -42,4 +41,4 @@ std::string DescriptorPath(int fd) {
     }
 }
 
-}  // namespace rozuduzod::platform::posix
+}  // namespace rozuduzod::system::posix

@@ -7,12 +7,10 @@
 
 #include <cerrno>
 
-#include "errors.hpp"
-#include "file_errors.hpp"
-#include "platform.hpp"
-#include "posix_files.hpp"
+#include "system/posix/posix_files.hpp"
+#include "system/system.hpp"
 
-namespace rozuduzod::platform {
+namespace rozuduzod::system {
 namespace {
 
 using posix::FileDescriptor;
@@ -115,15 +113,26 @@ std::string ReadFileSnapshot(const std::string& path) {
         const bool size_told = after.st_size != 0;
         if (ChangedWhileRead(before, after) ||
             (size_told && DiffersFrom(file.Get(), bytes, path))) {
-            throw EInOutError(io_code::kSharingViolation);
+            ThrowInOut(EBUSY, path);
         }
     }
     return bytes;
 }
 
-bool IsRegularFile(const std::string& path) {
+FileKind KindOfFile(const std::string& path) {
     struct stat status {};
-    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    if (stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT) {
+            return FileKind::kMissing;
+        }
+        ThrowInOut(errno, path);
+    }
+    return S_ISREG(status.st_mode) ? FileKind::kRegular : FileKind::kOther;
+}
+
+bool DirectoryOfExists(const std::string& path) {
+    struct stat status {};
+    return stat(posix::ParentDirectory(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {
@@ -133,4 +142,4 @@ bool IsSameFile(const std::string& a, const std::string& b) {
            status_a.st_dev == status_b.st_dev && status_a.st_ino == status_b.st_ino;
 }
 
-}  // namespace rozuduzod::platform
+}  // namespace rozuduzod::system

@@ -9,12 +9,12 @@
 #include <cerrno>
 #include <optional>
 
-#include "destination.hpp"
-#include "interruption_guard.hpp"
-#include "platform.hpp"
-#include "posix_files.hpp"
+#include "system/posix/destination.hpp"
+#include "system/posix/interruption_guard.hpp"
+#include "system/posix/posix_files.hpp"
+#include "system/system.hpp"
 
-namespace rozuduzod::platform {
+namespace rozuduzod::system {
 namespace {
 
 using posix::Destination;
@@ -177,4 +177,4 @@ void FileReplacement::Commit() {
     state.locked.Close();
 }
 
-}  // namespace rozuduzod::platform
+}  // namespace rozuduzod::system

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "interruption_guard.hpp"
-#include "posix_files.hpp"
+#include "system/posix/interruption_guard.hpp"
+#include "system/posix/posix_files.hpp"
 
-namespace rozuduzod::platform::posix {
+namespace rozuduzod::system::posix {
 
 // A file removed when this object ends, unless it was kept.
 class FileRemovedUnlessKept {
@@ -40,7 +40,7 @@ struct Destination {
     std::optional<FileRemovedUnlessKept> made_for_link;
 };
 
-// EInOutError when the kernel refuses the path or a link on it.
+// A system error when the kernel refuses the path or a link on it.
 Destination ResolveDestination(const std::string& path, InterruptionGuard& guard);
 
-}  // namespace rozuduzod::platform::posix
+}  // namespace rozuduzod::system::posix

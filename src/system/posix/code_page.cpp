@@ -1,13 +1,13 @@
-#include "code_page.hpp"
+#include "system/posix/code_page.hpp"
 
 #include <iconv.h>
 
 #include <cerrno>
 #include <cstdint>
 
-#include "platform.hpp"
+#include "system/system.hpp"
 
-namespace rozuduzod::platform {
+namespace rozuduzod::system {
 namespace {
 
 // glibc's name for code page 932, whose 0x5C and 0x7E stay the ASCII backslash and tilde.
@@ -90,26 +90,26 @@ std::optional<std::string> Utf8ToShiftJis(std::string_view utf8) {
 
 namespace posix {
 
-ToShiftJis::ToShiftJis(const char* charset) : handle_(iconv_open(kCodePage932, charset)) {}
+ToUtf8::ToUtf8(const char* charset) : handle_(iconv_open("UTF-8", charset)) {}
 
-ToShiftJis::~ToShiftJis() {
+ToUtf8::~ToUtf8() {
     if (handle_ != kNoConversion) {
         iconv_close(static_cast<iconv_t>(handle_));
     }
 }
 
-std::optional<std::string> ToShiftJis::Convert(std::string_view text) const {
+std::optional<std::string> ToUtf8::Convert(std::string_view text) const {
     if (handle_ == kNoConversion) {
         return std::nullopt;
     }
-    std::string shift_jis;
-    if (platform::Convert(static_cast<iconv_t>(handle_), text, shift_jis) != 0) {
+    std::string utf8;
+    if (system::Convert(static_cast<iconv_t>(handle_), text, utf8) != 0) {
         return std::nullopt;
     }
-    return shift_jis;
+    return utf8;
 }
 
-std::optional<std::string> DayNameInShiftJis(std::string_view name, const ToShiftJis& conversion) {
+std::optional<std::string> DayNameInUtf8(std::string_view name, const ToUtf8& conversion) {
     if (name.empty()) {
         return std::nullopt;
     }
@@ -117,4 +117,4 @@ std::optional<std::string> DayNameInShiftJis(std::string_view name, const ToShif
 }
 
 }  // namespace posix
-}  // namespace rozuduzod::platform
+}  // namespace rozuduzod::system

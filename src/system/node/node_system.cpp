@@ -18,7 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform.hpp"
+#include "system/system.hpp"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <clocale>
 
-#include "code_page.hpp"
-#include "platform.hpp"
+#include "system/posix/code_page.hpp"
+#include "system/system.hpp"
 
-namespace rozuduzod::platform {
+namespace rozuduzod::system {
 namespace {
 
 // glibc numbers the abbreviated day names from Sunday, as the weekday index does.
@@ -20,14 +20,14 @@ constexpr std::array<nl_item, 7> kAbbreviatedDayItems = {ABDAY_1, ABDAY_2, ABDAY
 UserLocaleTexts ReadUserLocale() {
     std::setlocale(LC_ALL, "");
     UserLocaleTexts texts;
-    const posix::ToShiftJis from_locale(nl_langinfo(CODESET));
+    const posix::ToUtf8 from_locale(nl_langinfo(CODESET));
     texts.decimal_separator = from_locale.Convert(nl_langinfo(RADIXCHAR)).value_or(std::string());
     for (size_t day = 0; day < kAbbreviatedDayItems.size(); ++day) {
         texts.abbreviated_day_names[day] =
-            posix::DayNameInShiftJis(nl_langinfo(kAbbreviatedDayItems[day]), from_locale)
+            posix::DayNameInUtf8(nl_langinfo(kAbbreviatedDayItems[day]), from_locale)
                 .value_or(std::string());
     }
     return texts;
 }
 
-}  // namespace rozuduzod::platform
+}  // namespace rozuduzod::system

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace rozuduzod::platform::code_page_932 {
+namespace rozuduzod::system::code_page_932 {
 
 inline constexpr uint32_t kFirstLead = 0x81;
 inline constexpr uint32_t kLeads = 124;  // 0x81 to 0xFC
@@ -28,4 +28,4 @@ extern const std::span<const uint32_t> kEncoding;
 // The code points the encoder takes and drops without writing a byte, ordered.
 extern const std::span<const uint32_t> kDropped;
 
-}  // namespace rozuduzod::platform::code_page_932
+}  // namespace rozuduzod::system::code_page_932

@@ -1,5 +1,7 @@
 // Reading files whole, as the source log and the gas list are read.
 
+#include "files.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/file.h>
 
@@ -11,11 +13,10 @@
 #include "file_error_code.hpp"
 #include "file_errors.hpp"
 #include "lock_holder.hpp"
-#include "platform.hpp"
 #include "scratch_directory.hpp"
 #include "shift_jis.hpp"
 
-namespace rozuduzod::platform {
+namespace rozuduzod {
 namespace {
 
 using testing::FileErrorCodeOf;
@@ -28,14 +29,14 @@ class FilesTest : public ::testing::Test {
 
 TEST_F(FilesTest, SnapshotHoldsEveryByte) {
     const std::string bytes = std::string("a\r\n\0\x1A\x82", 6) + std::string(300000, 'z');
-    EXPECT_EQ(ReadFileSnapshot(directory_.Write("in.dat", bytes)), bytes);
-    EXPECT_EQ(ReadFileSnapshot(directory_.Write("empty.dat", "")), "");
+    EXPECT_EQ(ReadWholeFile(directory_.Write("in.dat", bytes)), bytes);
+    EXPECT_EQ(ReadWholeFile(directory_.Write("empty.dat", "")), "");
 }
 
 TEST_F(FilesTest, ReadsFilesThatAreNoPlainFiles) {
-    EXPECT_EQ(ReadFileSnapshot("/dev/null"), "");
+    EXPECT_EQ(ReadWholeFile("/dev/null"), "");
     // The system's own files tell no size, and are read all the same.
-    EXPECT_NE(ReadFileSnapshot("/proc/self/status").find("Name:"), std::string::npos);
+    EXPECT_NE(ReadWholeFile("/proc/self/status").find("Name:"), std::string::npos);
 }
 
 struct OpenFailureCase {
@@ -53,7 +54,7 @@ TEST_P(SnapshotOpenFailureTest, GivesCodeOfCause) {
     directory_.Write("file.dat", "a\r\n");
     fs::create_directory(directory_.PathOf("folder.dat"));
     fs::create_symlink("missing.dat", directory_.PathOf("dangling.dat"));
-    EXPECT_EQ(FileErrorCodeOf([&] { ReadFileSnapshot(directory_.PathOf(GetParam().path)); }),
+    EXPECT_EQ(FileErrorCodeOf([&] { ReadWholeFile(directory_.PathOf(GetParam().path)); }),
               GetParam().code);
 }
 
@@ -73,21 +74,21 @@ TEST_F(FilesTest, FileAnotherProgramWritesFailsWithCode32) {
     LockHolder writer(path, LOCK_EX);
     ASSERT_TRUE(writer.Locked());
     try {
-        ReadFileSnapshot(path);
+        ReadWholeFile(path);
         FAIL() << "read a file another program writes";
     } catch (const EInOutError& error) {
         EXPECT_EQ(error.Code(), io_code::kSharingViolation);
         EXPECT_EQ(error.Message(), Sjis("I/O ｴﾗｰ (32)"));
     }
     writer.Release();
-    EXPECT_EQ(ReadFileSnapshot(path), "a\r\n");
+    EXPECT_EQ(ReadWholeFile(path), "a\r\n");
 }
 
 TEST_F(FilesTest, FileIsSharedWithOtherReaders) {
     const std::string path = directory_.Write("in.dat", "a\r\n");
     LockHolder reader(path, LOCK_SH);
     ASSERT_TRUE(reader.Locked());
-    EXPECT_EQ(ReadFileSnapshot(path), "a\r\n");
+    EXPECT_EQ(ReadWholeFile(path), "a\r\n");
 }
 
 TEST_F(FilesTest, IsRegularFileTakesOnlyFiles) {
@@ -116,4 +117,4 @@ TEST_F(FilesTest, SameFileIsFoundWhateverLeadsToIt) {
 }
 
 }  // namespace
-}  // namespace rozuduzod::platform
+}  // namespace rozuduzod

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace rozuduzod::platform::posix {
+namespace rozuduzod::system::posix {
 
 class InterruptionGuard {
   public:
@@ -61,4 +61,4 @@ class InterruptionGuard {
     bool watching_ = false;
 };
 
-}  // namespace rozuduzod::platform::posix
+}  // namespace rozuduzod::system::posix

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-namespace rozuduzod::platform::posix {
+namespace rozuduzod::system::posix {
 
 // An open file descriptor, closed when this object ends.
 class FileDescriptor {
@@ -32,7 +32,7 @@ class FileDescriptor {
     int fd_ = -1;
 };
 
-// Raises EInOutError with the file error code of `error_number` met on `path`.
+// Raises the system error `error_number` met on `path`.
 [[noreturn]] void ThrowInOut(int error_number, const std::string& path);
 
 // "dir" of "dir/name", "." of a name without a directory.
@@ -41,4 +41,4 @@ std::string ParentDirectory(const std::string& path);
 // The path the kernel itself gives the open file: every link on the way resolved.
 std::string DescriptorPath(int fd);
 
-}  // namespace rozuduzod::platform::posix
+}  // namespace rozuduzod::system::posix

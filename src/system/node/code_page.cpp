@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "code_page_932_table.hpp"
-#include "platform.hpp"
+#include "system/node/code_page_932_table.hpp"
+#include "system/system.hpp"
 
-namespace rozuduzod::platform {
+namespace rozuduzod::system {
 namespace {
 
 namespace cp932 = code_page_932;
@@ -144,4 +144,4 @@ std::optional<std::string> Utf8ToShiftJis(std::string_view utf8) {
     return shift_jis;
 }
 
-}  // namespace rozuduzod::platform
+}  // namespace rozuduzod::system

@@ -1,8 +1,11 @@
 // rozuduzod-cli: the conversion without the window, for scripts.
 
+#include <cstdlib>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cell_sink.hpp"
@@ -123,6 +126,33 @@ void ReportError(const std::exception_ptr& error, const std::string& source) {
                          TerminalText(UserMessage(error)) + "\n");
 }
 
+// The lines ReportError writes for running out of memory and for an unknown error, ready in the
+// terminal's UTF-8: when memory is short, no message can be made or converted.
+constexpr std::string_view kOutOfMemoryLine = "rozuduzod-cli: メモリが不足しています.\n";
+constexpr std::string_view kUnexpectedErrorLine = "rozuduzod-cli: 予期しないｴﾗｰが発生しました.\n";
+
+// Reports the error that ends the converter. Making the message takes memory; when none is left,
+// the shortage is what the user is told.
+void ReportFinalError(const std::exception_ptr& error, const std::string& source) noexcept {
+    try {
+        ReportError(error, source);
+    } catch (const std::bad_alloc&) {
+        WriteToStandardError(kOutOfMemoryLine);
+    } catch (...) {
+        WriteToStandardError(kUnexpectedErrorLine);
+    }
+}
+
+// Errors travel as exceptions, which take memory of their own; the C++ runtime keeps a reserve
+// for them, made before the converter starts, unless memory was already too short for it. Then
+// no error can be raised at all, and memory at least that large is not to be had now either.
+bool HasMemoryForErrors() {
+    constexpr size_t kExceptionReserve = size_t{128} << 10;
+    void* const probe = std::malloc(kExceptionReserve);
+    std::free(probe);
+    return probe != nullptr;
+}
+
 int Main(const std::vector<std::string>& arguments) {
     std::string complaint;
     const std::optional<Options> options = ParseOptions(arguments, complaint);
@@ -136,7 +166,7 @@ int Main(const std::vector<std::string>& arguments) {
         out.Flush();
         return status;
     } catch (...) {
-        ReportError(std::current_exception(), options->source);
+        ReportFinalError(std::current_exception(), options->source);
         return kExitFailure;
     }
 }
@@ -147,10 +177,14 @@ int Main(const std::vector<std::string>& arguments) {
 // Every error ends the converter with its message and exit status 1, running out of memory
 // included; none ends it as a crash.
 int main(int argc, char** argv) {
+    if (!rozuduzod::cli::HasMemoryForErrors()) {
+        rozuduzod::cli::WriteToStandardError(rozuduzod::cli::kOutOfMemoryLine);
+        return rozuduzod::cli::kExitFailure;
+    }
     try {
         return rozuduzod::cli::Main(std::vector<std::string>(argv, argv + argc));
     } catch (...) {
-        rozuduzod::cli::ReportError(std::current_exception(), std::string());
+        rozuduzod::cli::ReportFinalError(std::current_exception(), std::string());
         return rozuduzod::cli::kExitFailure;
     }
 }

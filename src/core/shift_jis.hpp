@@ -15,7 +15,8 @@ constexpr bool IsLeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
-// UTF-8 of Shift-JIS bytes; never fails: each byte that is not valid Shift-JIS becomes U+FFFD.
+// UTF-8 of Shift-JIS bytes; each byte that is not valid Shift-JIS becomes U+FFFD. Like every
+// conversion here, std::bad_alloc when memory is short for it.
 std::string ShiftJisToUtf8(std::string_view shift_jis);
 
 // Shift-JIS of UTF-8 text, or nothing when a character has no Shift-JIS form (or the UTF-8 is

@@ -72,6 +72,8 @@ void WriteStandardOutput(std::string_view bytes);
 void WriteStandardError(std::string_view bytes) noexcept;
 
 // --- Code page 932 ---
+// Both directions: std::bad_alloc when memory is short for the conversion (loading its tables
+// included), std::system_error when the system has no conversion for code page 932.
 
 // UTF-8 of Shift-JIS bytes; each byte that is not valid Shift-JIS becomes U+FFFD.
 std::string ShiftJisToUtf8(std::string_view shift_jis);

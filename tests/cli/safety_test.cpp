@@ -302,6 +302,96 @@ const std::vector<EndlessCase> kEndlessCases = {
 INSTANTIATE_TEST_SUITE_P(Files, OutOfMemoryTest, ::testing::ValuesIn(kEndlessCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// At every address space from the smallest in which the converter runs at all to 16 MB above
+// it, memory runs out at another point of its work, from starting up to reporting: each ends in
+// the complete log or in the message for the shortage, never in a crash or another message.
+struct MemoryWalkCase {
+    const char* name;
+    std::vector<std::string> arguments;  // converting into out.dat
+};
+
+void PrintTo(const MemoryWalkCase& test_case, std::ostream* out) { *out << test_case.name; }
+
+class MemoryWalkTest : public SafetyTest, public ::testing::WithParamInterface<MemoryWalkCase> {
+  protected:
+    RunResult RunWithin(std::vector<std::string> arguments, size_t memory_limit) {
+        ConverterRun run = Arguments(std::move(arguments));
+        run.memory_limit = memory_limit;
+        return Run(run);
+    }
+
+    // The smallest address space, to a page, in which the converter starts with `arguments`
+    // (a long argument takes space too). Below it, the system cannot load the converter and its
+    // libraries, which ends it with status 127; the converter itself never ends so.
+    size_t SmallestStartingLimit(const std::vector<std::string>& arguments) {
+        constexpr size_t kPage = 4096;
+        size_t too_small = 0;
+        size_t enough = size_t{256} << 20;
+        while (enough - too_small > kPage) {
+            const size_t middle = (too_small + enough) / 2 / kPage * kPage;
+            const bool started = RunWithin(arguments, middle).exit_code != 127;
+            fs::remove(dir_ / "out.dat");
+            (started ? enough : too_small) = middle;
+        }
+        return enough;
+    }
+};
+
+TEST_P(MemoryWalkTest, EveryLimitConvertsOrTellsOfTheShortage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limits";
+#endif
+    if (testing::ConverterIsEmulated()) {
+        GTEST_SKIP() << "an emulator takes more address space than the limits";
+    }
+    if (testing::ConverterRunsOnNode()) {
+        GTEST_SKIP() << "Node reserves gigabytes of address space before the converter starts; "
+                        "the converter's memory is WebAssembly's own, limited apart from it";
+    }
+    const std::vector<std::string>& arguments = GetParam().arguments;
+    const RunResult unlimited = Run(arguments);
+    ASSERT_EQ(unlimited.exit_code, 0) << unlimited.err;
+    const std::string complete = ReadBytes(dir_ / "out.dat");
+    fs::remove(dir_ / "out.dat");
+
+    constexpr size_t kWalkedRange = size_t{16} << 20;
+    constexpr size_t kStep = 100000;
+    const size_t smallest = SmallestStartingLimit(arguments);
+    for (size_t limit = smallest; limit <= smallest + kWalkedRange; limit += kStep) {
+        const RunResult result = RunWithin(arguments, limit);
+        if (result.exit_code == 0) {
+            ASSERT_EQ(result.err, "") << "address space " << limit;
+            ASSERT_EQ(ReadBytes(dir_ / "out.dat"), complete) << "address space " << limit;
+            fs::remove(dir_ / "out.dat");
+        } else {
+            ASSERT_EQ(result.exit_code, 1) << "address space " << limit << ": " << result.err;
+            ASSERT_EQ(result.err, ErrorLine("メモリが不足しています."))
+                << "address space " << limit;
+            ASSERT_EQ(Entries(), std::vector<std::string>{"src.dat"}) << "address space " << limit;
+        }
+    }
+}
+
+// 60,000 bytes of weather, converted to Shift-JIS and written into every record.
+std::string LongWeather() {
+    std::string weather;
+    while (weather.size() < 60000) {
+        weather += "晴れ";
+    }
+    return weather;
+}
+
+const std::vector<MemoryWalkCase> kMemoryWalkCases = {
+    {"SampleLog",
+     {"-g", ROZUDUZOD_EXAMPLES_DIR "/gas.dat", ROZUDUZOD_EXAMPLES_DIR "/Ruviz.dat", "out.dat"}},
+    {"SampleLogWithLongWeather",
+     {"-w", LongWeather(), "-g", ROZUDUZOD_EXAMPLES_DIR "/gas.dat",
+      ROZUDUZOD_EXAMPLES_DIR "/Ruviz.dat", "out.dat"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Converting, MemoryWalkTest, ::testing::ValuesIn(kMemoryWalkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- Texts of the log on the terminal ---
 
 std::string LogWithDistance(const std::string& distance) {

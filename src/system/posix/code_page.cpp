@@ -1,9 +1,12 @@
 #include "system/posix/code_page.hpp"
 
 #include <iconv.h>
+#include <sys/mman.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <new>
+#include <system_error>
 
 #include "system/system.hpp"
 
@@ -37,16 +40,43 @@ int Convert(iconv_t handle, std::string_view& input, std::string& output) {
     return stopped_by;
 }
 
+// Far more address space than loading a conversion module and its tables takes.
+constexpr size_t kConversionLoadingSpace = size_t{1} << 20;
+
+// True when the process can still map kConversionLoadingSpace bytes.
+bool HasSpaceToLoadAConversion() {
+    void* const probe = mmap(nullptr, kConversionLoadingSpace, PROT_NONE,
+                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (probe == MAP_FAILED) {
+        return false;
+    }
+    munmap(probe, kConversionLoadingSpace);
+    return true;
+}
+
+// Opens a conversion, loading its module and tables on first use. Short of memory for its tables
+// the library says so (ENOMEM); short of address space to map its module, it says that it has no
+// such conversion (EINVAL), which then is not so when that much space is not to be had. Either
+// shortage is reported as one; a conversion the system lacks is its own error.
+iconv_t OpenConversion(const char* to, const char* from) {
+    const iconv_t handle = iconv_open(to, from);
+    if (handle == kNoConversion) {
+        const int error = errno;
+        if (error == ENOMEM || (error == EINVAL && !HasSpaceToLoadAConversion())) {
+            throw std::bad_alloc();
+        }
+        throw std::system_error(error, std::generic_category(), "iconv_open");
+    }
+    return handle;
+}
+
 // One direction of conversion, opened on first use and kept for the thread's life: opening costs
-// far more than converting a cell's text.
+// far more than converting a cell's text. One that could not be opened is tried again on the
+// next use.
 class KeptConversion {
   public:
-    KeptConversion(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
-    ~KeptConversion() {
-        if (handle_ != kNoConversion) {
-            iconv_close(handle_);
-        }
-    }
+    KeptConversion(const char* to, const char* from) : handle_(OpenConversion(to, from)) {}
+    ~KeptConversion() { iconv_close(handle_); }
     KeptConversion(const KeptConversion&) = delete;
     KeptConversion& operator=(const KeptConversion&) = delete;
 

@@ -65,6 +65,18 @@ TEST_F(CheckTest, CleanLogPassesWithoutFault) {
               ROZUDUZOD_EXAMPLES_DIR "/Ruviz.dat: ﾚｺｰﾄﾞ 12 件を読みました。ｴﾗｰ 0 件、注意 0 件.\n");
 }
 
+// Notes tell what the conversion will do with an odd value; they are no fault.
+TEST_F(CheckTest, NotesAloneLeaveTheCheckPassing) {
+    testing::WriteBytes(dir_ / "log.dat", LogOf({{{7, "4"}}, {{2, "13"}}}));
+    const RunResult result = Run({"--check", "log.dat"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out,
+              "log.dat:7: 注意: 油種の番号 '4' は一覧にありません。空の名前で保存されます.\n"
+              "log.dat:11: 注意: '1998/13/17' は暦にない日付です。曜日は「？」で保存されます.\n"
+              "log.dat: ﾚｺｰﾄﾞ 2 件を読みました。ｴﾗｰ 0 件、注意 2 件.\n");
+}
+
 // Opening would stop in record 3; saving would already stop in record 1.
 TEST_F(CheckTest, FindsTheSaveFaultsOfRecordsBeforeAnOpeningFault) {
     testing::WriteBytes(dir_ / "log.dat", LogOf({{{3, "x"}}, {{8, ""}}, {{6, "1.5"}}}));

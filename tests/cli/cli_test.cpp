@@ -68,6 +68,18 @@ TEST_F(CliTest, ListShowsInvalidBytesAsReplacementCharacter) {
     EXPECT_EQ(result.out.substr(result.out.find('\n') + 1), "1\t\xEF\xBF\xBD\t\t\t\t\t\t\t\t\n");
 }
 
+// 5.902958103587056517e20 lies 12 below 2^69, within half a unit of the last bit below it: the
+// reading rounds up into the next power of two.
+TEST_F(CliTest, ListsADistanceThatRoundsUpToAPowerOfTwo) {
+    WriteBytes(dir_ / "log.dat",
+               Sjis("1998\r\n5\r\n17\r\n5.902958103587056517e20\r\n30\r\n1\r\n1\r\n3000\r\n0\r\n"));
+    RunResult result = Run({"--list", "log.dat"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out.substr(result.out.find('\n') + 1),
+              "1\t1998\t5\t17\t590295810358705652000.0\t 30.00\t\tレギュラー\t3000\t"
+              "19676527011956855100.00\n");
+}
+
 TEST_F(CliTest, ListPrintsRowsReadBeforeAnError) {
     WriteBytes(dir_ / "log.dat", SourceWithBadSecondRecord());
     RunResult result = Run({"--list", "log.dat"});

@@ -268,6 +268,19 @@ const std::vector<DecimalCase> kRoundingDecimalCases = {
 INSTANTIATE_TEST_SUITE_P(Rounding, DecimalTextTest, ::testing::ValuesIn(kRoundingDecimalCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Texts of at most 19 digits just below a power of two, within half a unit of the last of its
+// 64 bits: rounding up carries out of the significand into the next power of two.
+const std::vector<DecimalCase> kCarryDecimalCases = {
+    {"ToTwoToThe69", "5.902958103587056517e20", '.', "590295810358705651712"},
+    {"ToTwoToThe85", "3868562622766813359e7", '.', "38685626227668133590597632"},
+    {"ToTwoToThe86", "7737125245533626718E+7", '.', "77371252455336267181195264"},
+    {"ToTwoToThe93", "9.903520314283042199e27", '.', "9903520314283042199192993792"},
+    {"NegativeToTwoToThe69", "-590295810358705651700", '.', "-590295810358705651712"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Carry, DecimalTextTest, ::testing::ValuesIn(kCarryDecimalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Digits beyond the first 11,600 only tell whether the text lies above a halfway point.
 const std::vector<DecimalCase> kLongDecimalCases = {
     {"LateDigitAfterTieGoesUp", "18446744073709551617" + std::string(12000, '0') + "1e-12001", '.',

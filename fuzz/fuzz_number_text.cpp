@@ -11,7 +11,9 @@
 // Properties:
 // - TryReadIntegerText accepts exactly the texts "blanks, [+-]digits" with a magnitude up to
 //   2147483647 and "blanks, $hexdigits" up to 32 bits (a zero byte ends the text), with the value
-//   strtoull gives; ReadIntegerText raises EConvertError naming the text for the others.
+//   strtoull gives; ReadIntegerText raises EConvertError quoting the text for the others.
+// - A refusal quotes the whole text when it has at most kQuotedTextLimit bytes, else its longest
+//   start of whole Shift-JIS characters within that many bytes followed by "…".
 // - ReadDecimalText accepts exactly "blanks, [+-], digits [separator digits], [e[+-]digits],
 //   blanks" with at least one digit or the separator, and gives the value strtold gives, correctly
 //   rounded; a text strtold finds beyond the extended range is refused, one below it (where
@@ -38,6 +40,7 @@
 #include "extended.hpp"
 #include "fuzz_support.hpp"
 #include "number_text.hpp"
+#include "shift_jis.hpp"
 
 namespace {
 
@@ -59,6 +62,23 @@ bool IsHexDigit(char byte) {
 }
 
 std::string_view UpToZeroByte(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+// The quote a refusal of `text` begins with, made by walking its characters.
+std::string ExpectedQuote(std::string_view text) {
+    if (text.size() <= rozuduzod::kQuotedTextLimit) {
+        return "'" + std::string(text) + "'";
+    }
+    size_t kept = 0;
+    for (;;) {
+        const bool double_byte = rozuduzod::IsLeadByte(static_cast<unsigned char>(text[kept]));
+        const size_t next = std::min(kept + (double_byte ? 2 : 1), text.size());
+        if (next > rozuduzod::kQuotedTextLimit) {
+            break;
+        }
+        kept = next;
+    }
+    return "'" + std::string(text.substr(0, kept)) + rozuduzod::Sjis("…") + "'";
+}
 
 std::string_view WithoutLeadingBlanks(std::string_view text) {
     return text.substr(std::min(text.find_first_not_of(' '), text.size()));
@@ -108,8 +128,8 @@ void CheckIntegerText(std::string_view text) {
         Require(rozuduzod::ReadIntegerText(text) == value, "ReadIntegerText agrees with TryRead");
     } catch (const rozuduzod::EConvertError& error) {
         Require(!value, "ReadIntegerText refuses only what TryReadIntegerText refuses");
-        const std::string quoted = "'" + std::string(text) + "'";
-        Require(error.Message().starts_with(quoted), "the refusal quotes the whole text");
+        Require(error.Message().starts_with(ExpectedQuote(text)),
+                "the refusal quotes the text, or its start when it is long");
     }
 }
 
@@ -285,8 +305,8 @@ void CheckDecimalText(std::string_view text, FixedFormat extra_format, char sepa
         value = rozuduzod::ReadDecimalText(text, separator);
     } catch (const rozuduzod::EConvertError& error) {
         Require(expected.reading != Reading::kValue, "a decimal text strtold reads is accepted");
-        const std::string quoted = "'" + std::string(text) + "'";
-        Require(error.Message().starts_with(quoted), "the refusal quotes the whole text");
+        Require(error.Message().starts_with(ExpectedQuote(text)),
+                "the refusal quotes the text, or its start when it is long");
         return;
     }
     Require(expected.reading == Reading::kValue, "a refused decimal text is not accepted");

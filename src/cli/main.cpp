@@ -20,6 +20,7 @@
 #include "options.hpp"
 #include "shift_jis.hpp"
 #include "standard_output.hpp"
+#include "system/system.hpp"
 #include "terminal_text.hpp"
 
 namespace rozuduzod::cli {
@@ -182,7 +183,7 @@ int main(int argc, char** argv) {
         return rozuduzod::cli::kExitFailure;
     }
     try {
-        return rozuduzod::cli::Main(std::vector<std::string>(argv, argv + argc));
+        return rozuduzod::cli::Main(rozuduzod::system::ProgramArguments(argc, argv));
     } catch (...) {
         rozuduzod::cli::ReportFinalError(std::current_exception(), std::string());
         return rozuduzod::cli::kExitFailure;

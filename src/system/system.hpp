@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rozuduzod::system {
 
@@ -61,6 +62,13 @@ class FileReplacement {
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// --- The program's arguments ---
+
+// The arguments of main(), the program's name first, as the bytes the system gave them. Where the
+// system hands a program its arguments other than as bytes (Node decodes them), a failure to know
+// one exactly is a std::system_error, so that no other file is named.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // --- The standard streams ---
 

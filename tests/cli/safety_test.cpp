@@ -151,10 +151,6 @@ TEST_F(SafetyTest, DirectoryThatMayNotBeReadTakesTheSave) {
 class InterruptedSaveTest : public SafetyTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(InterruptedSaveTest, LeavesNoTemporaryFileAndEndsAsTheSignalAsks) {
-    if (testing::ConverterRunsOnNode()) {
-        GTEST_SKIP() << "Node runs no signal handler of the program's while a save runs, so the "
-                        "temporary file stays behind";
-    }
     testing::WriteBytes(dir_ / "out.dat", "earlier");
     const RunResult replacing =
         RunWithSyncFault("signal:" + std::to_string(GetParam()), {"src.dat", "out.dat"});
@@ -170,9 +166,6 @@ TEST_P(InterruptedSaveTest, LeavesNoTemporaryFileAndEndsAsTheSignalAsks) {
 // A link to a file not there yet leads the save to make that file; interrupted, the link is left
 // leading nowhere, as it was.
 TEST_P(InterruptedSaveTest, ThroughALinkLeavesTheLinkAsItWas) {
-    if (testing::ConverterRunsOnNode()) {
-        GTEST_SKIP() << "Node runs no signal handler of the program's while a save runs";
-    }
     fs::create_symlink("target.dat", dir_ / "link.dat");
     const RunResult result =
         RunWithSyncFault("signal:" + std::to_string(GetParam()), {"src.dat", "link.dat"});

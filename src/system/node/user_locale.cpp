@@ -65,10 +65,6 @@ EM_JS(char*, LocaleLinesUtf8, (), {
 });
 // clang-format on
 
-std::string ShiftJisOrEmpty(std::string_view utf8) {
-    return Utf8ToShiftJis(utf8).value_or(std::string());
-}
-
 }  // namespace
 
 UserLocaleTexts ReadUserLocale() {
@@ -81,9 +77,9 @@ UserLocaleTexts ReadUserLocale() {
         return line;
     };
     UserLocaleTexts texts;
-    texts.decimal_separator = ShiftJisOrEmpty(take_line());
+    texts.decimal_separator = take_line();
     for (std::string& name : texts.abbreviated_day_names) {
-        name = ShiftJisOrEmpty(take_line());
+        name = take_line();
     }
     return texts;
 }

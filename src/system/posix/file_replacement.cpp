@@ -1,13 +1,18 @@
-// Replacing a file whole: the new content goes to a temporary file beside the destination, which
-// takes the destination's place by a rename once it is complete and on the disk.
+// Replacing a file whole: the new content goes to a temporary file in the destination's
+// directory, which takes the destination's place by a rename once it is complete and on the
+// disk. Every step after the destination is found goes through the handle of its directory, so
+// that the save stays with the file it found wherever that directory is moved, and never reaches
+// another file by a path that has come to mean something else.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <optional>
+#include <random>
 
 #include "system/posix/destination.hpp"
 #include "system/posix/interruption_guard.hpp"
@@ -19,12 +24,13 @@ namespace {
 
 using posix::Destination;
 using posix::FileDescriptor;
-using posix::FileRemovedUnlessKept;
+using posix::MadeFile;
 using posix::ThrowInOut;
 
 // The temporary file's name repeats the start of the destination's name, so that a leftover
 // after a crash shows what it belonged to, and stays within the length a name may have.
 constexpr size_t kNameInTemporary = 64;
+constexpr int kTemporaryNameTries = 100;
 
 // Writes all of `bytes`, going on after a partial write; false, with errno set, on failure.
 bool WriteAll(int fd, std::string_view bytes) {
@@ -49,96 +55,159 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
-// Only a regular file that this user may write is replaced. A file without any write permission
-// is kept as it is even for a user whom the system would let write it (the superuser).
-void CheckMayReplace(const std::string& path, const struct stat& status) {
-    if (!S_ISREG(status.st_mode) || (status.st_mode & 0222) == 0) {
-        ThrowInOut(EACCES, path);
+// ".NAME.XXXXXX" with six random letters or digits: another program cannot foresee it.
+std::string TemporaryName(const std::string& destination_name) {
+    static constexpr char kCharacters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device()()};
+    std::uniform_int_distribution<size_t> pick(0, sizeof kCharacters - 2);
+    std::string name = "." + destination_name.substr(0, kNameInTemporary) + ".";
+    for (int i = 0; i < 6; ++i) {
+        name += kCharacters[pick(random)];
     }
-    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-        ThrowInOut(errno, path);
+    return name;
+}
+
+// The rename is made durable where the directory may be opened for reading (a directory may be
+// writable but not readable). The destination has been replaced either way, so nothing here is
+// an error.
+void SyncDirectory(int directory) noexcept {
+    const FileDescriptor readable(openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (readable.IsOpen()) {
+        fsync(readable.Get());
     }
 }
 
-// The rename is made durable where the directory may be opened (a directory may be writable
-// but not readable). The destination has been replaced either way, so nothing here is an error.
-void SyncDirectoryOf(const std::string& path) noexcept {
-    const FileDescriptor directory(
-        open(posix::ParentDirectory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.IsOpen()) {
-        fsync(directory.Get());
+// A write beyond the user's limit on file sizes (`ulimit -f`) would end the program with SIGXFSZ
+// and leave the temporary file behind; while this object lives the signal is ignored, so that
+// the write fails (EFBIG) and the save fails as on any other write error. A program that handles
+// or ignores the signal itself is left alone.
+class FileSizeSignalIgnored {
+  public:
+    FileSizeSignalIgnored() {
+        struct sigaction current {};
+        if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            taken_over_ = sigaction(SIGXFSZ, &ignore, nullptr) == 0;
+        }
     }
-}
+    ~FileSizeSignalIgnored() {
+        if (taken_over_) {
+            struct sigaction default_action {};
+            default_action.sa_handler = SIG_DFL;
+            sigaction(SIGXFSZ, &default_action, nullptr);
+        }
+    }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+  private:
+    bool taken_over_ = false;
+};
 
 }  // namespace
 
+// The members end in the reverse order: the made files are removed through the directory's
+// handle before it closes, and while the guard still watches them.
 struct FileReplacement::State {
-    explicit State(const std::string& path) : destination(posix::ResolveDestination(path, guard)) {}
+    explicit State(const std::string& destination_path)
+        : path(destination_path), destination(posix::ResolveDestination(path, guard)) {}
 
+    std::string path;  // as the user gave it, for the errors
     posix::InterruptionGuard guard;
+    FileSizeSignalIgnored file_size_signal_ignored;
     Destination destination;
-    // An existing destination: opened to hold its lock, and what the new file keeps of it.
+    // An existing destination, opened to hold its lock while the save runs.
     FileDescriptor locked;
-    std::optional<struct stat> existing_status;
     FileDescriptor temporary;
-    std::optional<FileRemovedUnlessKept> temporary_removal;
+    std::optional<MadeFile> temporary_file;
+
+    int Directory() const { return destination.directory.Get(); }
+    bool ReplacesExisting() const { return destination.found && !destination.made_for_link; }
 
     void LockExisting();
     void CreateTemporary();
     void KeepOwnerAndMode();
-    [[noreturn]] void Fail(int error_number) const { ThrowInOut(error_number, destination.path); }
+    void CheckNameStillRefersToFound() const;
+    [[noreturn]] void Fail(int error_number) const { ThrowInOut(error_number, path); }
 };
 
+// Opened through the directory's handle without following a link, and checked to be the file
+// found, so that the lock is on that very file.
 void FileReplacement::State::LockExisting() {
+    locked = FileDescriptor(openat(Directory(), destination.name.c_str(),
+                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat status {};
-    if (fstat(destination.existing.Get(), &status) != 0) {
+    if (!locked.IsOpen() || fstat(locked.Get(), &status) != 0) {
         Fail(errno);
     }
-    CheckMayReplace(destination.path, status);
-    // Reopened through the kernel's own name for the place found, so the lock is on that file.
-    const std::string place = "/proc/self/fd/" + std::to_string(destination.existing.Get());
-    locked = FileDescriptor(open(place.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-    if (!locked.IsOpen() || flock(locked.Get(), LOCK_EX | LOCK_NB) != 0) {
+    if (!posix::SameFile(status, *destination.found)) {
+        Fail(EBUSY);
+    }
+    if (flock(locked.Get(), LOCK_EX | LOCK_NB) != 0) {
         Fail(errno);
     }
-    existing_status = status;
 }
 
+// Made by its handle in the destination's directory, under a name no other file has.
 void FileReplacement::State::CreateTemporary() {
-    const std::string name =
-        destination.path.substr(destination.path.find_last_of('/') + 1, kNameInTemporary);
-    int error = 0;
-    std::string path = guard.WatchCreated([&] {
-        std::string pattern = posix::ParentDirectory(destination.path) + "/." + name + ".XXXXXX";
-        temporary = FileDescriptor(mkostemp(pattern.data(), O_CLOEXEC));
-        error = errno;
-        return temporary.IsOpen() ? pattern : std::string();
-    });
-    if (!temporary.IsOpen()) {
-        Fail(error);
+    int error = EEXIST;
+    for (int tries = 0; tries < kTemporaryNameTries && error == EEXIST; ++tries) {
+        const std::string name = TemporaryName(destination.name);
+        temporary_file = guard.MakeWatched(Directory(), name, [&] {
+            temporary = FileDescriptor(
+                openat(Directory(), name.c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
+            error = errno;
+            return temporary.IsOpen();
+        });
+        if (temporary_file) {
+            return;
+        }
     }
-    temporary_removal.emplace(std::move(path));
+    Fail(error);
 }
 
 // The replaced file keeps its owner and group where this user may give them (the superuser
 // always may), then its permissions, which a change of owner would clear in part.
 void FileReplacement::State::KeepOwnerAndMode() {
     mode_t mode = NewFileMode();
-    if (existing_status) {
-        if (fchown(temporary.Get(), existing_status->st_uid, existing_status->st_gid) != 0) {
+    if (ReplacesExisting()) {
+        const struct stat& existing = *destination.found;
+        if (fchown(temporary.Get(), existing.st_uid, existing.st_gid) != 0) {
             [[maybe_unused]] const int ignored =
-                fchown(temporary.Get(), static_cast<uid_t>(-1), existing_status->st_gid);
+                fchown(temporary.Get(), static_cast<uid_t>(-1), existing.st_gid);
         }
-        mode = existing_status->st_mode & 07777;
+        mode = existing.st_mode & 07777;
     }
     if (fchmod(temporary.Get(), mode) != 0) {
         Fail(errno);
     }
 }
 
+// The name in the directory still refers to the file found at the start (a new file's name is
+// still free): otherwise another program has put something else there meanwhile, which the save
+// must not replace.
+void FileReplacement::State::CheckNameStillRefersToFound() const {
+    struct stat now {};
+    if (fstatat(Directory(), destination.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) {
+            Fail(errno);
+        }
+        if (destination.found) {
+            Fail(EBUSY);
+        }
+        return;
+    }
+    if (!destination.found || !posix::SameFile(now, *destination.found)) {
+        Fail(EBUSY);
+    }
+}
+
 FileReplacement::FileReplacement(const std::string& destination)
     : state_(std::make_unique<State>(destination)) {
-    if (state_->destination.existing.IsOpen()) {
+    if (state_->ReplacesExisting()) {
         state_->LockExisting();
     }
     state_->CreateTemporary();
@@ -158,22 +227,22 @@ void FileReplacement::Commit() {
     if (fsync(state.temporary.Get()) != 0 || !state.temporary.Close()) {
         state.Fail(errno);
     }
+    state.CheckNameStillRefersToFound();
     int error = 0;
-    const bool renamed = state.guard.ForgetOnceReplaced([&] {
-        const bool done =
-            rename(state.temporary_removal->Path().c_str(), state.destination.path.c_str()) == 0;
-        error = errno;
-        return done;
-    });
+    const bool renamed = posix::InterruptionGuard::KeepOnceReplaced(
+        [&] {
+            const bool done = renameat(state.Directory(), state.temporary_file->Name().c_str(),
+                                       state.Directory(), state.destination.name.c_str()) == 0;
+            error = errno;
+            return done;
+        },
+        {&*state.temporary_file,
+         state.destination.made_for_link ? &*state.destination.made_for_link : nullptr});
     if (!renamed) {
         state.Fail(error);
     }
     // From here on the save has succeeded, and nothing turns that into an error.
-    state.temporary_removal->Keep();
-    if (state.destination.made_for_link) {
-        state.destination.made_for_link->Keep();
-    }
-    SyncDirectoryOf(state.destination.path);
+    SyncDirectory(state.Directory());
     state.locked.Close();
 }
 

@@ -1,6 +1,6 @@
 #include "system/posix/interruption_guard.hpp"
 
-#include <limits.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
@@ -11,15 +11,22 @@ namespace {
 
 constexpr std::array<int, 3> kInterruptions = {SIGINT, SIGTERM, SIGHUP};
 
-// What the signal handler may look at: only these, set with the signals held back. A save
-// watches at most two files: its temporary file, and the file made for a link.
-constexpr sig_atomic_t kMostWatched = 2;
-volatile sig_atomic_t g_watched_count = 0;
-char g_watched_paths[kMostWatched][PATH_MAX];
+// What the signal handler may look at: only these, each slot filled with the signals held back
+// before it is marked as in use. A save watches at most two files (its temporary file, and the
+// file made for a link); a name is one path component, at most 255 bytes.
+constexpr int kSlots = 4;
+constexpr size_t kLongestName = 255;
+volatile sig_atomic_t g_in_use[kSlots] = {};
+int g_directories[kSlots] = {};
+char g_names[kSlots][kLongestName + 1] = {};
 
+// unlinkat may be called in a signal handler; it reaches the file through its directory's
+// handle, wherever the directory is now.
 extern "C" void RemoveWatchedFilesAndEnd(int signal_number) {
-    for (sig_atomic_t i = 0; i < g_watched_count; ++i) {
-        unlink(g_watched_paths[i]);
+    for (int slot = 0; slot < kSlots; ++slot) {
+        if (g_in_use[slot] != 0) {
+            unlinkat(g_directories[slot], g_names[slot], 0);
+        }
     }
     struct sigaction default_action {};
     default_action.sa_handler = SIG_DFL;
@@ -36,7 +43,25 @@ sigset_t InterruptionSet() {
     return set;
 }
 
+void Unwatch(int slot) noexcept {
+    if (slot >= 0) {
+        g_in_use[slot] = 0;
+    }
+}
+
 }  // namespace
+
+void MadeFile::Remove() noexcept {
+    if (std::exchange(removed_, false)) {
+        unlinkat(directory_, name_.c_str(), 0);
+    }
+    Unwatch(std::exchange(slot_, kNoSlot));
+}
+
+void MadeFile::Keep() noexcept {
+    removed_ = false;
+    Unwatch(std::exchange(slot_, kNoSlot));
+}
 
 InterruptionGuard::InterruptionGuard() {
     for (size_t i = 0; i < kInterruptions.size(); ++i) {
@@ -52,7 +77,6 @@ InterruptionGuard::InterruptionGuard() {
 }
 
 InterruptionGuard::~InterruptionGuard() {
-    Forget();
     for (size_t i = 0; i < kInterruptions.size(); ++i) {
         if (taken_over_[i]) {
             struct sigaction default_action {};
@@ -62,23 +86,19 @@ InterruptionGuard::~InterruptionGuard() {
     }
 }
 
-void InterruptionGuard::Forget() noexcept {
-    if (watching_) {
-        g_watched_count = 0;
-        watching_ = false;
+int InterruptionGuard::Watch(int directory, const std::string& name) noexcept {
+    if (name.empty() || name.size() > kLongestName) {
+        return MadeFile::kNoSlot;
     }
-}
-
-void InterruptionGuard::Watch(const std::string& path) noexcept {
-    // One save at a time watches its files; a path too long for a slot is not watched.
-    const bool another_saves = !watching_ && g_watched_count != 0;
-    if (another_saves || g_watched_count == kMostWatched || path.empty() ||
-        path.size() >= PATH_MAX) {
-        return;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        if (g_in_use[slot] == 0) {
+            g_directories[slot] = directory;
+            std::memcpy(g_names[slot], name.c_str(), name.size() + 1);
+            g_in_use[slot] = 1;
+            return slot;
+        }
     }
-    std::memcpy(g_watched_paths[g_watched_count], path.c_str(), path.size() + 1);
-    g_watched_count = g_watched_count + 1;
-    watching_ = true;
+    return MadeFile::kNoSlot;
 }
 
 InterruptionGuard::SignalsHeldBack::SignalsHeldBack() {

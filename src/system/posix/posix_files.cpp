@@ -1,7 +1,9 @@
 #include "system/posix/posix_files.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <system_error>
 
 namespace rozuduzod::system::posix {
@@ -17,27 +19,28 @@ void ThrowInOut(int error_number, const std::string& path) {
     throw std::system_error(error_number, std::generic_category(), path);
 }
 
-std::string ParentDirectory(const std::string& path) {
+PathParts SplitPath(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) {
-        return ".";
+        return {".", path};
     }
-    return slash == 0 ? "/" : path.substr(0, slash);
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-std::string DescriptorPath(int fd) {
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    std::string path(256, '\0');
+std::string ParentDirectory(const std::string& path) { return SplitPath(path).directory; }
+
+bool ReadLinkAt(int directory, const std::string& name, std::string& text) {
+    text.assign(256, '\0');
     for (;;) {
-        const ssize_t length = readlink(link.c_str(), path.data(), path.size());
+        const ssize_t length = readlinkat(directory, name.c_str(), text.data(), text.size());
         if (length < 0) {
-            ThrowInOut(errno, link);
+            return false;
         }
-        if (static_cast<size_t>(length) < path.size()) {
-            path.resize(static_cast<size_t>(length));
-            return path;
+        if (static_cast<size_t>(length) < text.size()) {
+            text.resize(static_cast<size_t>(length));
+            return true;
         }
-        path.resize(path.size() * 2);  // the path may have been cut off
+        text.resize(text.size() * 2);  // the text may have been cut off
     }
 }
 

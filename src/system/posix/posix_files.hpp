@@ -35,10 +35,20 @@ class FileDescriptor {
 // Raises the system error `error_number` met on `path`.
 [[noreturn]] void ThrowInOut(int error_number, const std::string& path);
 
+// A path as the directory that holds what it names and the last name in it: "a/b" and "name" of
+// "a/b/name", "." and "name" of "name", "/" and "name" of "/name". The name is empty for a path
+// that ends in "/".
+struct PathParts {
+    std::string directory;
+    std::string name;
+};
+PathParts SplitPath(const std::string& path);
+
 // "dir" of "dir/name", "." of a name without a directory.
 std::string ParentDirectory(const std::string& path);
 
-// The path the kernel itself gives the open file: every link on the way resolved.
-std::string DescriptorPath(int fd);
+// The text of the symbolic link `name` in the directory `directory`; false, with errno set, when
+// it cannot be read.
+bool ReadLinkAt(int directory, const std::string& name, std::string& text);
 
 }  // namespace rozuduzod::system::posix

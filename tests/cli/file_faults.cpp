@@ -1,8 +1,13 @@
 // Preloaded into the converter by its tests (LD_PRELOAD) to play what can happen around it while
-// it works. ROZUDUZOD_SYNC_FAULT says what happens at the moment a saved file is made durable:
-//   "file"       syncing a regular file fails with EIO, as a failing disk does
-//   "directory"  syncing a directory fails with EIO
-//   "signal:N"   syncing a regular file first receives signal N, as from Ctrl-C or kill
+// it works. ROZUDUZOD_SYNC_FAULT says what happens at the moment a saved file is made durable, as
+// one action or several separated by "," and taken in their order:
+//   "file"                     syncing a regular file fails with EIO, as a failing disk does
+//   "directory"                syncing a directory fails with EIO
+//   "signal:N"                 syncing a regular file first receives signal N, as from Ctrl-C
+//                              or kill
+//   "rename-directory:OLD:NEW" syncing a regular file first renames the directory OLD to NEW
+//                              (relative to the working directory), as another program or the
+//                              user moving the destination's folder meanwhile
 // ROZUDUZOD_READ_FAULT says what another program does to the file named NAME right after the
 // converter's first read of it:
 //   "append:NAME"   appends a line to it, as a logbook adding a fill-up does
@@ -15,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -39,18 +45,41 @@ bool IsDirectory(int fd) {
     return fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// Takes one action of ROZUDUZOD_SYNC_FAULT; false when the sync is to fail.
+bool TakeSyncAction(std::string_view action, bool directory) {
+    if (action == "file") {
+        return directory;
+    }
+    if (action == "directory") {
+        return !directory;
+    }
+    if (directory) {
+        return true;
+    }
+    if (action.starts_with("signal:")) {
+        raise(std::atoi(std::string(action.substr(7)).c_str()));
+    } else if (action.starts_with("rename-directory:")) {
+        const std::string_view names = action.substr(17);
+        const size_t colon = names.find(':');
+        rename(std::string(names.substr(0, colon)).c_str(),
+               std::string(names.substr(colon + 1)).c_str());
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int fsync(int fd) {
     const char* const setting = std::getenv("ROZUDUZOD_SYNC_FAULT");
-    const std::string_view fault = setting != nullptr ? setting : "";
+    std::string_view actions = setting != nullptr ? setting : "";
     const bool directory = IsDirectory(fd);
-    if ((fault == "file" && !directory) || (fault == "directory" && directory)) {
-        errno = EIO;
-        return -1;
-    }
-    if (fault.starts_with("signal:") && !directory) {
-        raise(std::atoi(fault.substr(7).data()));
+    while (!actions.empty()) {
+        const size_t comma = std::min(actions.find(','), actions.size());
+        if (!TakeSyncAction(actions.substr(0, comma), directory)) {
+            errno = EIO;
+            return -1;
+        }
+        actions.remove_prefix(std::min(comma + 1, actions.size()));
     }
     return RealSync(fd);
 }

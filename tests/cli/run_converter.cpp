@@ -2,10 +2,14 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include "scratch_directory.hpp"
 
@@ -23,7 +27,7 @@ std::vector<char*> ArgumentVector(std::vector<std::string>& texts) {
 }
 
 std::vector<std::string> CommandLine(const std::string& program, const ConverterRun& run) {
-    std::vector<std::string> command;
+    std::vector<std::string> command = run.wrapper;
     if (std::string_view(ROZUDUZOD_CLI_LAUNCHER) != "") {
         command.emplace_back(ROZUDUZOD_CLI_LAUNCHER);
     }
@@ -38,12 +42,44 @@ void Redirect(int fd, const char* path, int flags) {
     close(opened);
 }
 
+// The steps from the root to `directory`, one name each, so that a directory deeper than the
+// system's limit on paths can be entered.
+std::vector<std::string> StepsTo(const std::filesystem::path& directory) {
+    std::vector<std::string> steps;
+    for (const std::filesystem::path& step : directory) {
+        steps.push_back(step.string());
+    }
+    return steps;
+}
+
+// Says on standard error why the run could not be staged, and ends the child.
+[[noreturn]] void NotStaged(const char* what) {
+    const char* const reason = strerror(errno);
+    (void)!write(STDERR_FILENO, what, strlen(what));
+    (void)!write(STDERR_FILENO, ": ", 2);
+    (void)!write(STDERR_FILENO, reason, strlen(reason));
+    (void)!write(STDERR_FILENO, "\n", 1);
+    _exit(kNotStaged);
+}
+
+// A mount namespace of the child's own, whose mounts are not shared back with the test's.
+void EnterOwnMountNamespace() {
+    if (unshare(CLONE_NEWNS) != 0) {
+        NotStaged("unshare(CLONE_NEWNS)");
+    }
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        NotStaged("making the mounts private");
+    }
+}
+
 // In the child, between fork and exec: only calls that are safe there.
-[[noreturn]] void StartConverter(const std::filesystem::path& directory, const ConverterRun& run,
+[[noreturn]] void StartConverter(const std::vector<std::string>& steps, const ConverterRun& run,
                                  int pipe_end, const std::string& out_path,
                                  const std::string& err_path, char** argv, char** envp) {
-    if (chdir(directory.c_str()) != 0) {
-        _exit(126);
+    for (const std::string& step : steps) {
+        if (chdir(step.c_str()) != 0) {
+            _exit(126);
+        }
     }
     Redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
     switch (run.output) {
@@ -63,9 +99,17 @@ void Redirect(int fd, const char* path, int flags) {
     }
     Redirect(STDERR_FILENO, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
     signal(SIGPIPE, run.sigpipe_ignored ? SIG_IGN : SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
+    if (run.own_mount_namespace) {
+        EnterOwnMountNamespace();
+    }
     if (run.memory_limit) {
         const struct rlimit limit = {*run.memory_limit, *run.memory_limit};
         setrlimit(RLIMIT_AS, &limit);
+    }
+    if (run.file_size_limit) {
+        const struct rlimit limit = {*run.file_size_limit, *run.file_size_limit};
+        setrlimit(RLIMIT_FSIZE, &limit);
     }
     if (run.group && (setgroups(0, nullptr) != 0 || setgid(*run.group) != 0)) {
         _exit(126);
@@ -120,6 +164,7 @@ RunResult RunConverter(const std::filesystem::path& directory, const ConverterRu
     }
     std::vector<char*> argv = ArgumentVector(command);
     std::vector<char*> envp = ArgumentVector(environment);
+    const std::vector<std::string> steps = StepsTo(directory);
 
     int pipe_ends[2] = {-1, -1};
     if (run.output == ConverterRun::Output::kPipeWithoutReader && pipe(pipe_ends) == 0) {
@@ -127,7 +172,7 @@ RunResult RunConverter(const std::filesystem::path& directory, const ConverterRu
     }
     const pid_t pid = fork();
     if (pid == 0) {
-        StartConverter(directory, run, pipe_ends[1], out_path, err_path, argv.data(), envp.data());
+        StartConverter(steps, run, pipe_ends[1], out_path, err_path, argv.data(), envp.data());
     }
     if (pipe_ends[1] >= 0) {
         close(pipe_ends[1]);

@@ -32,7 +32,22 @@ struct ConverterRun {
     std::optional<gid_t> group;
     // The most address space the converter may take, in bytes.
     std::optional<size_t> memory_limit;
+    // The largest file the converter may write, in bytes (`ulimit -f`).
+    std::optional<size_t> file_size_limit;
+
+    // Stages what the converter meets (mounts, open descriptors): the converter's command line
+    // follows this command (its program given by its absolute path), which runs it in the end
+    // ("$@" of `/bin/sh -c SCRIPT sh`). It exits with kNotStaged when it cannot stage what it
+    // should.
+    std::vector<std::string> wrapper;
+    // The wrapper and the converter run in a mount namespace of their own, so that what they
+    // mount and unmount stays theirs.
+    bool own_mount_namespace = false;
 };
+
+// The exit status of a run whose wrapper or own mount namespace could not be set up; standard
+// error says why.
+constexpr int kNotStaged = 125;
 
 struct RunResult {
     int exit_code = -1;  // -1 when a signal ended it

@@ -189,15 +189,21 @@ bool ProtectsLinksInSharedDirectories() {
 }
 
 // A link another user planted in a shared directory such as /tmp could lead a save to any file
-// this user may write; the system follows it for no one but the link's owner, and neither do we.
-TEST_F(TextFileTest, LinkPlantedInSharedDirectoryIsNotFollowed) {
+// this user may write, or make one where this user may create it; the system follows it for no
+// one but the link's owner, and neither do we.
+class PlantedLinkTest : public TextFileTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PlantedLinkTest, IsNotFollowed) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "planting a link of another user needs the superuser";
     }
     if (!ProtectsLinksInSharedDirectories()) {
         GTEST_SKIP() << "fs.protected_symlinks is off on this system";
     }
-    WriteBytes("precious.dat", "precious\r\n");
+    const bool target_exists = GetParam();
+    if (target_exists) {
+        WriteBytes("precious.dat", "precious\r\n");
+    }
     MakeDirectory("shared");
     chmod(PathOf("shared").c_str(), 01777);
     MakeLink("shared/out.dat", PathOf("precious.dat"));
@@ -205,9 +211,15 @@ TEST_F(TextFileTest, LinkPlantedInSharedDirectoryIsNotFollowed) {
     const std::vector<std::string> entries_before = Entries();
 
     EXPECT_EQ(FileErrorCodeOf([&] { Save("shared/out.dat", {"new"}); }), io_code::kAccessDenied);
-    EXPECT_EQ(ReadBytes("precious.dat"), "precious\r\n");
+    if (target_exists) {
+        EXPECT_EQ(ReadBytes("precious.dat"), "precious\r\n");
+    }
     EXPECT_EQ(Entries(), entries_before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, PlantedLinkTest, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "ToAnExistingFile" : "ToAFileNotThereYet");
+});
 
 TEST_F(TextFileTest, ReplacementKeepsOwnerAndGroup) {
     if (geteuid() != 0) {

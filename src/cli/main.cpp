@@ -41,7 +41,9 @@ void ReadGasList(const Options& options, FuelLogState& state) {
 // or links lead from one to the other.
 void RefuseSourceAsDestination(const Options& options) {
     if (IsSameFile(options.source, options.destination)) {
-        throw Exception(Sjis("保存先のﾌｧｲﾙが変換元と同じです"));
+        Exception refusal(Sjis("保存先のﾌｧｲﾙが変換元と同じです"));
+        refusal.SetFileName(options.destination);
+        throw refusal;
     }
 }
 
@@ -72,9 +74,11 @@ void List(const Options& options, const LocaleValues& locale, FuelLogState& stat
 }
 
 // In the GNU form, "SOURCE:LINE: " before what belongs to a line of the source log, "SOURCE: "
-// before what belongs to it as a whole; SOURCE as it was given.
+// before what belongs to it as a whole; SOURCE as it was given, shown as the terminal may show a
+// name.
 std::string Where(const std::string& source, const std::optional<int>& line) {
-    return line ? source + ":" + std::to_string(*line) + ": " : source + ": ";
+    const std::string name = NameText(source);
+    return line ? name + ":" + std::to_string(*line) + ": " : name + ": ";
 }
 
 // Reports every finding, then how many there were; exit status 1 when any is a fault.
@@ -119,11 +123,20 @@ int Perform(const Options& options, StandardOutput& out) {
     }
 }
 
-// The error line: the message the window's box shows, after the place in the source log where
-// the error belongs to one of its lines.
-void ReportError(const std::exception_ptr& error, const std::string& source) {
+// Where an error belongs, as GNU tools name it: the place in the source log for an error of one
+// of its lines, else the file (source, destination or gas list) an error of a file was met on.
+std::string PlaceOf(const std::exception_ptr& error, const std::string& source) {
     const std::optional<int> line = SourceLineOf(error);
-    WriteToStandardError("rozuduzod-cli: " + (line ? Where(source, line) : std::string()) +
+    if (line) {
+        return Where(source, line);
+    }
+    const std::optional<std::string> file = FileNameOf(error);
+    return file ? Where(*file, std::nullopt) : std::string();
+}
+
+// The error line: the message the window's box shows, after the place it belongs to.
+void ReportError(const std::exception_ptr& error, const std::string& source) {
+    WriteToStandardError("rozuduzod-cli: " + PlaceOf(error, source) +
                          TerminalText(UserMessage(error)) + "\n");
 }
 
@@ -158,7 +171,7 @@ int Main(const std::vector<std::string>& arguments) {
     std::string complaint;
     const std::optional<Options> options = ParseOptions(arguments, complaint);
     if (!options) {
-        WriteToStandardError("rozuduzod-cli: " + complaint + "\n" + UsageText(false));
+        WriteToStandardError("rozuduzod-cli: " + NameText(complaint) + "\n" + UsageText(false));
         return kExitUsage;
     }
     try {

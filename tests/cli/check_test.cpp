@@ -98,6 +98,21 @@ TEST_F(CheckTest, WeatherFaultIsToldOnceWithoutALine) {
               "log.dat: ﾚｺｰﾄﾞ 2 件を読みました。ｴﾗｰ 1 件、注意 0 件.\n");
 }
 
+// A source's name is shown as the terminal may show it: neither a line end nor an escape sequence
+// of a name reaches the terminal.
+TEST_F(CheckTest, ShowsTheSourceNameWithEscapes) {
+    const std::string name = "a\nb\x1b[2J\xfe.dat";
+    testing::WriteBytes(dir_ / name, LogOf({{{4, "x"}}}));
+    const RunResult result = Run({"--check", name});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out,
+              "a\\nb\\x1b[2J\\xfe.dat:4: 'x' は浮動小数点数ではありません.\n"
+              "a\\nb\\x1b[2J\\xfe.dat: ﾚｺｰﾄﾞ 1 件を読みました。ｴﾗｰ 1 件、注意 0 件.\n");
+    const RunResult converting = Run({name, "out.dat"});
+    EXPECT_EQ(converting.err,
+              "rozuduzod-cli: a\\nb\\x1b[2J\\xfe.dat:4: 'x' は浮動小数点数ではありません.\n");
+}
+
 TEST_F(CheckTest, NeverWritesCreatesOrRemovesAFile) {
     testing::WriteBytes(dir_ / "log.dat", LogOf({{{4, "x"}}, {}}));
     testing::WriteBytes(dir_ / "Diraz00.dat", "earlier");
@@ -124,7 +139,7 @@ TEST_F(CheckTest, UnreadableSourceIsAnErrorAsWhenConverting) {
     const RunResult result = Run({"--check", "missing.dat"});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "rozuduzod-cli: ﾌｧｲﾙが見つかりません.\n");
+    EXPECT_EQ(result.err, "rozuduzod-cli: missing.dat: ﾌｧｲﾙが見つかりません.\n");
 }
 
 TEST_F(CheckTest, TakesOnlyASourceLog) {

@@ -15,6 +15,7 @@ namespace rozuduzod {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ConverterRun;
 using testing::ReadBytes;
 using testing::RunResult;
 using testing::WriteBytes;
@@ -120,12 +121,35 @@ TEST_P(CliFailureTest, PrintsOneLineAndExitsWithOne) {
     EXPECT_FALSE(fs::exists(dir_ / "Diraz00.dat"));
 }
 
+// A file error names its file as GNU tools do, "NAME: message"; a name is shown as the terminal
+// may show it: valid UTF-8 as it is, TAB, LF, CR and backslash as in a cell, and any other control
+// character and every byte that is not UTF-8 as \xNN.
 const std::vector<FailureCase> kFailureCases = {
-    {"MissingSource", {"missing.dat"}, "ﾌｧｲﾙが見つかりません."},
-    {"ListingMissingSource", {"--list", "missing.dat"}, "ﾌｧｲﾙが見つかりません."},
-    {"CheckingMissingSource", {"--check", "missing.dat"}, "ﾌｧｲﾙが見つかりません."},
-    {"MissingGasList", {"-g", "nogas.dat", "log.dat"}, "ﾌｧｲﾙが見つかりません."},
-    {"MissingDirectory", {"no/such/dir/log.dat"}, "不正なﾌｧｲﾙ名です."},
+    {"MissingSource", {"missing.dat"}, "missing.dat: ﾌｧｲﾙが見つかりません."},
+    {"ListingMissingSource", {"--list", "missing.dat"}, "missing.dat: ﾌｧｲﾙが見つかりません."},
+    {"CheckingMissingSource", {"--check", "missing.dat"}, "missing.dat: ﾌｧｲﾙが見つかりません."},
+    {"MissingGasList", {"-g", "nogas.dat", "log.dat"}, "nogas.dat: ﾌｧｲﾙが見つかりません."},
+    {"CheckingWithMissingGasList",
+     {"--check", "-g", "nogas.dat", "log.dat"},
+     "nogas.dat: ﾌｧｲﾙが見つかりません."},
+    {"MissingDirectory", {"no/such/dir/log.dat"}, "no/such/dir/log.dat: 不正なﾌｧｲﾙ名です."},
+    {"SourceIsADirectory", {"."}, ".: ﾌｧｲﾙへのｱｸｾｽが拒否されました."},
+    {"GasListIsADirectory", {"-g", ".", "log.dat"}, ".: ﾌｧｲﾙへのｱｸｾｽが拒否されました."},
+    {"DestinationInMissingDirectory",
+     {"log.dat", "no/such/dir/out.dat"},
+     "no/such/dir/out.dat: 不正なﾌｧｲﾙ名です."},
+    {"DestinationIsADirectory", {"log.dat", "."}, ".: ﾌｧｲﾙへのｱｸｾｽが拒否されました."},
+    {"NameInUtf8", {"ログ\u00e9.dat"}, "ログ\u00e9.dat: ﾌｧｲﾙが見つかりません."},
+    {"NameWithLineEndAndEscape",
+     {"a\nb\r\tc\x1b[31m\x7f.dat"},
+     "a\\nb\\r\\tc\\x1b[31m\\x7f.dat: ﾌｧｲﾙが見つかりません."},
+    {"NameWithBackslash", {"a\\x41.dat"}, "a\\\\x41.dat: ﾌｧｲﾙが見つかりません."},
+    {"NameNotUtf8", {"d\xfe\xc3.dat\xe3\x83"}, "d\\xfe\\xc3.dat\\xe3\\x83: ﾌｧｲﾙが見つかりません."},
+    {"NameWithC1Control",
+     {"a\xc2\x9b"
+      "31m.dat"},
+     "a\\xc2\\x9b31m.dat: ﾌｧｲﾙが見つかりません."},
+    {"NameInUtf8OverlongForm", {"a\xc0\xaf.dat"}, "a\\xc0\\xaf.dat: ﾌｧｲﾙが見つかりません."},
     {"WeatherWithoutShiftJisForm",
      {"-w", "晴れ\xF0\x9F\x98\x80", "log.dat"},
      "天気に Shift-JIS で表せない文字があります."},
@@ -168,6 +192,13 @@ const std::vector<UsageCase> kUsageCases = {
 INSTANTIATE_TEST_SUITE_P(WrongUsage, CliUsageTest, ::testing::ValuesIn(kUsageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CliTest, UsageComplaintShowsTheArgumentAsANameIsShown) {
+    RunResult result = Run({"-\x1b]0;x\x07", "log.dat"});
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1),
+              "rozuduzod-cli: unknown option -\\x1b]0;x\\x07\n");
+}
+
 TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
     RunResult help = Run({"--help"});
     EXPECT_EQ(help.exit_code, 0);
@@ -196,8 +227,67 @@ TEST_F(CliTest, SourceLockedByAnotherProgramFailsWithCode32) {
     ASSERT_TRUE(writer.Locked());
     RunResult result = Run({"log.dat"});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.err, "rozuduzod-cli: I/O ｴﾗｰ (32)\n");
+    EXPECT_EQ(result.err, "rozuduzod-cli: log.dat: I/O ｴﾗｰ (32)\n");
 }
+
+// --- The gas list in the current directory ---
+
+// A gas.dat whose status the system cannot tell is an error of that file, never a list that is
+// not there (which would save every record with empty gas names).
+struct GasStatusCase {
+    const char* name;
+    std::vector<std::string> environment;
+    void (*prepare)(const fs::path& directory);
+    bool needs_preloading;
+    std::string message;
+};
+
+void PrintTo(const GasStatusCase& test_case, std::ostream* out) { *out << test_case.name; }
+
+class GasListStatusTest : public CliTest, public ::testing::WithParamInterface<GasStatusCase> {};
+
+TEST_P(GasListStatusTest, IsAnErrorNamingTheList) {
+    if (GetParam().needs_preloading && testing::ConverterRunsOnNode()) {
+        GTEST_SKIP() << "Node asks for a file's status by system calls of its own, which a "
+                        "preloaded library cannot fail";
+    }
+    if (GetParam().needs_preloading && testing::ConverterIsEmulated()) {
+        GTEST_SKIP() << "a preloaded library does not reach an emulated converter's calls";
+    }
+    WriteBytes(dir_ / "gas.dat", Sjis("中央通り\r\n"));
+    WriteBytes(dir_ / "log.dat", Sjis("1998\r\n5\r\n17\r\n350.5\r\n30\r\n1\r\n1\r\n3000\r\n0\r\n"));
+    GetParam().prepare(dir_);
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"log.dat"}, {"--list", "log.dat"}, {"--check", "log.dat"}}) {
+        ConverterRun run = Arguments(arguments);
+        run.environment = GetParam().environment;
+        const RunResult result = Run(run);
+        EXPECT_EQ(result.exit_code, 1) << arguments.front();
+        EXPECT_EQ(result.out, "") << arguments.front();
+        EXPECT_EQ(result.err, "rozuduzod-cli: gas.dat: " + GetParam().message + "\n")
+            << arguments.front();
+        EXPECT_FALSE(fs::exists(dir_ / "Diraz00.dat"));
+    }
+}
+
+const std::vector<GasStatusCase> kGasStatusCases = {
+    {"FailingDisk",
+     {"LD_PRELOAD=" ROZUDUZOD_FILE_FAULTS_PATH, "ROZUDUZOD_STAT_FAULT=gas.dat"},
+     [](const fs::path&) {},
+     true,
+     "I/O ｴﾗｰ (1005)"},
+    {"LinkLoop",
+     {},
+     [](const fs::path& directory) {
+         fs::remove(directory / "gas.dat");
+         fs::create_symlink("gas.dat", directory / "gas.dat");
+     },
+     false,
+     "I/O ｴﾗｰ (1040)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Unreadable, GasListStatusTest, ::testing::ValuesIn(kGasStatusCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace rozuduzod

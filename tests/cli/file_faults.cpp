@@ -13,6 +13,8 @@
 //   "append:NAME"   appends a line to it, as a logbook adding a fill-up does
 //   "rewrite:NAME"  changes its first byte and sets its modification time back, as a rewrite
 //                   within the clock's resolution looks
+// ROZUDUZOD_STAT_FAULT=NAME makes asking for the status of a file named NAME (its path ending in
+// "/NAME", or NAME itself) fail with EIO, as a failing disk or a lost network share does.
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -143,4 +145,62 @@ extern "C" ssize_t pread64(int fd, void* buffer, size_t size, off_t offset) {
         Real<ssize_t (*)(int, void*, size_t, off_t)>("pread64")(fd, buffer, size, offset);
     AfterRead(fd, count);
     return count;
+}
+
+namespace {
+
+// Whether ROZUDUZOD_STAT_FAULT names the file at `path`; errno is then EIO.
+bool StatusFails(const char* path) {
+    const char* const setting = std::getenv("ROZUDUZOD_STAT_FAULT");
+    if (setting == nullptr || *setting == '\0' || path == nullptr) {
+        return false;
+    }
+    const std::string_view named(path);
+    const std::string name(setting);
+    if (named != name && !named.ends_with("/" + name)) {
+        return false;
+    }
+    errno = EIO;
+    return true;
+}
+
+}  // namespace
+
+extern "C" int stat(const char* path, struct stat* status) {
+    if (StatusFails(path)) {
+        return -1;
+    }
+    return Real<int (*)(const char*, struct stat*)>("stat")(path, status);
+}
+
+extern "C" int stat64(const char* path, struct stat64* status) {
+    if (StatusFails(path)) {
+        return -1;
+    }
+    return Real<int (*)(const char*, struct stat64*)>("stat64")(path, status);
+}
+
+extern "C" int fstatat(int directory, const char* path, struct stat* status, int flags) {
+    if (StatusFails(path)) {
+        return -1;
+    }
+    return Real<int (*)(int, const char*, struct stat*, int)>("fstatat")(directory, path, status,
+                                                                         flags);
+}
+
+extern "C" int fstatat64(int directory, const char* path, struct stat64* status, int flags) {
+    if (StatusFails(path)) {
+        return -1;
+    }
+    return Real<int (*)(int, const char*, struct stat64*, int)>("fstatat64")(directory, path,
+                                                                             status, flags);
+}
+
+extern "C" int statx(int directory, const char* path, int flags, unsigned int mask,
+                     struct statx* status) {
+    if (StatusFails(path)) {
+        return -1;
+    }
+    return Real<int (*)(int, const char*, int, unsigned int, struct statx*)>("statx")(
+        directory, path, flags, mask, status);
 }

@@ -88,7 +88,9 @@ TEST_P(SameFileTest, RefusesAndKeepsTheSource) {
     const std::vector<std::string> entries_before = Entries();
     const RunResult result = Run(GetParam().arguments);
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.err, ErrorLine("保存先のﾌｧｲﾙが変換元と同じです."));
+    const std::string destination =
+        GetParam().arguments.size() > 1 ? GetParam().arguments[1] : "Diraz00.dat";
+    EXPECT_EQ(result.err, ErrorLine((destination + ": 保存先のﾌｧｲﾙが変換元と同じです.").c_str()));
     EXPECT_EQ(ReadBytes(dir_ / GetParam().source), kRecord);
     EXPECT_EQ(Entries(), entries_before);
 }
@@ -119,7 +121,7 @@ TEST_F(SafetyTest, FailingSyncLeavesTheDestinationAsItWas) {
     testing::WriteBytes(dir_ / "out.dat", "earlier");
     const RunResult result = RunWithSyncFault("file", {"src.dat", "out.dat"});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.err, ErrorLine("I/O ｴﾗｰ (1005)"));
+    EXPECT_EQ(result.err, ErrorLine("out.dat: I/O ｴﾗｰ (1005)"));
     EXPECT_EQ(ReadBytes(dir_ / "out.dat"), "earlier");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"out.dat", "src.dat"}));
 }
@@ -195,7 +197,7 @@ TEST_F(SafetyTest, FileThisUserMayNotWriteIsKept) {
                                           fs::perms::group_read | fs::perms::others_read);
     const RunResult result = RunAsNobody({"src.dat", "out.dat"});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.err, ErrorLine("ﾌｧｲﾙへのｱｸｾｽが拒否されました."));
+    EXPECT_EQ(result.err, ErrorLine("out.dat: ﾌｧｲﾙへのｱｸｾｽが拒否されました."));
     EXPECT_EQ(ReadBytes(dir_ / "out.dat"), "root's\r\n");
     struct stat status {};
     ASSERT_EQ(stat((dir_ / "out.dat").c_str(), &status), 0);
@@ -463,7 +465,7 @@ class ChangedWhileReadTest : public SafetyTest,
 TEST_P(ChangedWhileReadTest, IsRefusedAndNothingIsSaved) {
     const RunResult result = RunWithReadFault(GetParam(), "src.dat", {"src.dat", "out.dat"});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.err, ErrorLine("I/O ｴﾗｰ (32)"));
+    EXPECT_EQ(result.err, ErrorLine("src.dat: I/O ｴﾗｰ (32)"));
     EXPECT_EQ(Entries(), (std::vector<std::string>{"src.dat"}));
 }
 
@@ -476,7 +478,7 @@ TEST_F(SafetyTest, SourceThatChangesWhileReadIsNeverSavedTorn) {
     for (int run = 0; run < 40; ++run) {
         const RunResult result = Run({"src.dat", "out.dat"});
         if (result.exit_code != 0) {
-            EXPECT_EQ(result.err, ErrorLine("I/O ｴﾗｰ (32)"));
+            EXPECT_EQ(result.err, ErrorLine("src.dat: I/O ｴﾗｰ (32)"));
             continue;
         }
         ++saves;

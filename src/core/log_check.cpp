@@ -135,12 +135,16 @@ class RecordChecker {
 };
 
 // The weather goes into every record; a fault of its own is told once, without a line, and the
-// records are then checked with an empty weather.
-std::string CheckedWeather(std::string_view weather_utf8,
+// records are then checked with an empty weather. As converting meets them: a weather that
+// Shift-JIS cannot hold is refused before anything is written, one with a comma or a line end
+// only in the line of a record, so a log without records saves it.
+std::string CheckedWeather(std::string_view weather_utf8, bool has_records,
                            const std::function<void(const Finding&)>& tell) {
     try {
         std::string weather = WeatherText(weather_utf8);
-        FieldText(weather);
+        if (has_records) {
+            FieldText(weather);
+        }
         return weather;
     } catch (const Exception& error) {
         tell({Finding::Kind::kFault, std::nullopt, DisplayText(error.Message())});
@@ -159,8 +163,9 @@ CheckCounts CheckSourceLog(std::string_view bytes,
         ++(finding.kind == Finding::Kind::kFault ? counts.faults : counts.notes);
         report(finding);
     };
-    RecordChecker checker(gas_names, CheckedWeather(weather_utf8, tell), locale);
-    for (SourceLogRecords records(bytes); !records.AtEnd();) {
+    SourceLogRecords records(bytes);
+    RecordChecker checker(gas_names, CheckedWeather(weather_utf8, !records.AtEnd(), tell), locale);
+    while (!records.AtEnd()) {
         const RecordLines& record = records.Next();
         ++counts.records;
         // The open stops at the record after the table's last row; the records after it are

@@ -154,5 +154,80 @@ TEST_F(CheckTest, TakesOnlyASourceLog) {
     }
 }
 
+// --check reports exactly what converting meets: a fault where converting fails (among them the
+// error converting stops with), none where it saves. The gas list in the directory has a comma in
+// name 2.
+struct AgreementCase {
+    const char* name;
+    std::string log;
+    std::vector<std::string> options;
+    int exit_code;  // of both
+};
+
+void PrintTo(const AgreementCase& test_case, std::ostream* out) { *out << test_case.name; }
+
+class CheckAgreementTest : public CheckTest, public ::testing::WithParamInterface<AgreementCase> {};
+
+TEST_P(CheckAgreementTest, FaultsExactlyWhereConvertingFails) {
+    testing::WriteBytes(dir_ / "log.dat", GetParam().log);
+    testing::WriteBytes(dir_ / "gas.dat", Sjis("中央通り\r\nA,B\r\n"));
+    std::vector<std::string> converting = GetParam().options;
+    converting.insert(converting.end(), {"log.dat", "out.dat"});
+    std::vector<std::string> checking = GetParam().options;
+    checking.insert(checking.begin(), "--check");
+    checking.emplace_back("log.dat");
+    const RunResult converted = Run(converting);
+    const RunResult checked = Run(checking);
+    EXPECT_EQ(converted.exit_code, GetParam().exit_code) << converted.err;
+    EXPECT_EQ(checked.exit_code, GetParam().exit_code) << checked.out << checked.err;
+    EXPECT_EQ(checked.err, "");
+    const std::string prefix = "rozuduzod-cli: ";
+    if (converted.exit_code != 0 && converted.err.starts_with(prefix)) {
+        // "log.dat:LINE: message" where the error belongs to a line, "log.dat: message" for the
+        // weather, which converting tells without a place.
+        const std::string error = converted.err.substr(prefix.size());
+        EXPECT_NE(checked.out.find(error.starts_with("log.dat") ? error : "log.dat: " + error),
+                  std::string::npos)
+            << checked.out << "\nconverting: " << converted.err;
+    }
+}
+
+std::string ManyRecords(int count) {
+    std::string log;
+    for (int record = 0; record < count; ++record) {
+        log += LogOf({{}});
+    }
+    return log;
+}
+
+const std::vector<AgreementCase> kAgreementCases = {
+    {"NoRecordsWithCommaInWeather", "", {"-w", "a,b"}, 0},
+    {"OnlyEndOfDataWithLineEndInWeather",
+     "\x1a"
+     "1998\r\n",
+     {"-w", "a\nb"},
+     0},
+    {"NoRecordsWithWeatherShiftJisCannotHold", "", {"-w", "\xF0\x9F\x98\x80"}, 1},
+    {"RecordWithCommaInWeather", LogOf({{}}), {"-w", "a,b"}, 1},
+    {"CleanLog", LogOf({{}, {}}), {}, 0},
+    {"NotesWithoutFault",
+     LogOf({{{6, "11"}}, {{2, "2"}, {3, "30"}}, {{7, "0"}}}),
+     {"-w", "曇り"},
+     0},
+    {"LastRecordWithoutNinthLine", LogOf({{}}).substr(0, LogOf({{}}).size() - 3), {}, 0},
+    {"LastRecordCutShort", Sjis("1998\r\n5\r\n17\r\n350.5\r\n30\r\n1\r\n1\r\n"), {}, 1},
+    {"ZeroVolumeWithoutNinthLine",
+     Sjis("1998\r\n5\r\n17\r\n350.5\r\n0\r\n1\r\n1\r\n3000\r\n"),
+     {},
+     1},
+    {"CommaInGasNameOfARecord", LogOf({{}, {{6, "2"}}}), {}, 1},
+    {"FaultInLastRecordOnly", LogOf({{}, {}, {{8, "x"}}}), {}, 1},
+    {"AThousandRecords", ManyRecords(1000), {}, 0},
+    {"AThousandAndOneRecords", ManyRecords(1001), {}, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Logs, CheckAgreementTest, ::testing::ValuesIn(kAgreementCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace rozuduzod

@@ -51,15 +51,9 @@ void KeepWideEnoughForCaption(QMessageBox& box) {
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-}  // namespace
-
-QString ErrorText(const std::exception_ptr& error) {
-    return QString::fromStdString(ShiftJisToUtf8(UserMessage(error)));
-}
-
-void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text) {
+void ShowBox(QMessageBox::Icon icon, QWidget* owner, const QString& caption, const QString& text) {
     const QPointer<QWidget> active_before = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
     box.setWindowModality(Qt::ApplicationModal);
     // Set after the modality, which puts back the title bar buttons a dialog has by default.
     box.setWindowFlags(kBoxFlags);
@@ -68,6 +62,20 @@ void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text) {
     if (active_before) {
         active_before->activateWindow();
     }
+}
+
+}  // namespace
+
+QString ErrorText(const std::exception_ptr& error) {
+    return QString::fromStdString(ShiftJisToUtf8(UserMessage(error)));
+}
+
+void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text) {
+    ShowBox(QMessageBox::Critical, owner, caption, text);
+}
+
+void ShowWarningBox(QWidget* owner, const QString& caption, const QString& text) {
+    ShowBox(QMessageBox::Warning, owner, caption, text);
 }
 
 }  // namespace rozuduzod

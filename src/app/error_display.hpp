@@ -18,4 +18,7 @@ QString ErrorText(const std::exception_ptr& error);
 // maximise button and is wide enough for its caption in a title bar.
 void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text);
 
+// As ShowErrorBox, with the warning icon: for what the user should know before going on.
+void ShowWarningBox(QWidget* owner, const QString& caption, const QString& text);
+
 }  // namespace rozuduzod

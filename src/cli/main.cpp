@@ -94,8 +94,19 @@ int Check(const Options& options, const LocaleValues& locale, const FuelLogState
     return counts.faults > 0 ? kExitFailure : 0;
 }
 
+// The values of the user's locale; one that cannot be loaded is told as a warning, and the
+// converter goes on with the fallbacks.
+LocaleValues UserLocale() {
+    LocaleValues locale = LocaleValues::FromUserLocale();
+    if (locale.unavailable_locale) {
+        WriteToStandardError("rozuduzod-cli: warning: " + NameText(*locale.unavailable_locale) +
+                             ": " + TerminalText(UnavailableLocaleMessage()) + "\n");
+    }
+    return locale;
+}
+
 int Run(const Options& options, StandardOutput& out) {
-    const LocaleValues locale = LocaleValues::FromUserLocale();
+    const LocaleValues locale = UserLocale();
     auto state = std::make_unique<FuelLogState>();
     ReadGasList(options, *state);
     switch (options.action) {

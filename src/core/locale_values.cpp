@@ -1,5 +1,6 @@
 #include "locale_values.hpp"
 
+#include "errors.hpp"
 #include "shift_jis.hpp"
 #include "system/system.hpp"
 
@@ -8,6 +9,7 @@ namespace rozuduzod {
 LocaleValues LocaleValues::FromUserLocale() {
     const system::UserLocaleTexts texts = system::ReadUserLocale();
     LocaleValues values;
+    values.unavailable_locale = texts.unavailable;
     // The number texts take a separator of one byte; anything else would be no number text of
     // the logs.
     const std::string separator = Utf8ToShiftJis(texts.decimal_separator).value_or("");
@@ -21,6 +23,11 @@ LocaleValues LocaleValues::FromUserLocale() {
         }
     }
     return values;
+}
+
+std::string UnavailableLocaleMessage() {
+    return DisplayText(
+        Sjis("ﾛｹｰﾙを読み込めません。その曜日名と小数点の代わりに Sun..Sat と '.' を使います"));
 }
 
 }  // namespace rozuduzod

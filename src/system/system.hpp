@@ -102,8 +102,9 @@ struct UserLocaleTexts {
     std::optional<std::string> unavailable;
 };
 
-// Takes the process's locale from the user's settings (day names from the time category, the
-// decimal separator from the numeric one) and reads it.
+// Reads the locale the user's settings name for each value (day names from the time category,
+// the decimal separator from the numeric one, whatever the others say), leaving the process's
+// own locale as it is.
 UserLocaleTexts ReadUserLocale();
 
 }  // namespace rozuduzod::system

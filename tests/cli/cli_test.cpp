@@ -1,6 +1,7 @@
 // Runs the built converter as a user's script would and checks what it prints, returns and writes.
 
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <sys/file.h>
 
 #include <filesystem>
@@ -287,6 +288,156 @@ const std::vector<GasStatusCase> kGasStatusCases = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Unreadable, GasListStatusTest, ::testing::ValuesIn(kGasStatusCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- The user's locale ---
+
+// True when this machine can load the locale natively (Node brings its own locale data).
+bool CanLoadLocale(const std::string& name) {
+    if (testing::ConverterRunsOnNode()) {
+        return true;
+    }
+    const locale_t locale = newlocale(LC_ALL_MASK, name.c_str(), nullptr);
+    if (locale == nullptr) {
+        return false;
+    }
+    freelocale(locale);
+    return true;
+}
+
+// Locales these tests load; scripts/setup generates them.
+constexpr const char* kJapanese = "ja_JP.UTF-8";
+constexpr const char* kJapaneseEucJp = "ja_JP.EUC-JP";
+constexpr const char* kGerman = "de_DE.UTF-8";
+// A locale no machine has.
+constexpr const char* kUnknown = "xx_XX.UTF-8";
+
+struct LocaleCase {
+    const char* name;
+    // Replaces LC_ALL=C and LANG=C where given; "LC_ALL=" sets it empty, as good as unset.
+    std::vector<std::string> environment;
+    std::vector<const char*> locales_needed;
+    std::string expected;  // the weekday written, or the distance listed
+    std::string warning;   // the standard error expected
+};
+
+void PrintTo(const LocaleCase& test_case, std::ostream* out) { *out << test_case.name; }
+
+class LocaleTest : public CliTest, public ::testing::WithParamInterface<LocaleCase> {
+  protected:
+    RunResult RunUnderLocale(std::vector<std::string> arguments) {
+        for (const char* locale : GetParam().locales_needed) {
+            if (!CanLoadLocale(locale)) {
+                skipped_because_ = std::string(locale) +
+                                   " is not generated on this machine (scripts/setup generates it)";
+                return {};
+            }
+        }
+        ConverterRun run = Arguments(std::move(arguments));
+        run.environment = GetParam().environment;
+        return Run(run);
+    }
+    std::string skipped_because_;
+};
+
+const std::string kUnknownLocaleWarning =
+    "rozuduzod-cli: warning: xx_XX.UTF-8: ﾛｹｰﾙを読み込めません。"
+    "その曜日名と小数点の代わりに Sun..Sat と '.' を使います.\n";
+
+// Day names follow LC_TIME (after LC_ALL, before LANG), whatever LC_CTYPE says. 17 May 1998 is a
+// Sunday.
+class DayNameTest : public LocaleTest {};
+
+TEST_P(DayNameTest, FollowsTheTimeCategory) {
+    WriteBytes(dir_ / "log.dat", Sjis("1998\r\n5\r\n17\r\n350.5\r\n30\r\n1\r\n1\r\n3000\r\n0\r\n"));
+    const RunResult result = RunUnderLocale({"log.dat", "out.dat"});
+    if (!skipped_because_.empty()) {
+        GTEST_SKIP() << skipped_because_;
+    }
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, GetParam().warning);
+    const std::string converted = ShiftJisToUtf8(ReadBytes(dir_ / "out.dat"));
+    EXPECT_NE(converted.find("001=0,1998/05/17," + GetParam().expected + ",  :  ,"),
+              std::string::npos)
+        << converted;
+}
+
+const std::vector<LocaleCase> kDayNameCases = {
+    {"CLocale", {}, {}, "Sun", ""},
+    {"AllJapanese", {std::string("LC_ALL=") + kJapanese}, {kJapanese}, "日", ""},
+    {"LangJapaneseWithCharacterTypeC",
+     {"LC_ALL=", std::string("LANG=") + kJapanese, "LC_CTYPE=C"},
+     {kJapanese},
+     "日",
+     ""},
+    {"TimeJapaneseAlone", {"LC_ALL=", std::string("LC_TIME=") + kJapanese}, {kJapanese}, "日", ""},
+    {"TimeInEucJp",
+     {"LC_ALL=", std::string("LC_TIME=") + kJapaneseEucJp},
+     {kJapaneseEucJp},
+     "日",
+     ""},
+    {"AllBeforeTime", {std::string("LC_TIME=") + kJapanese}, {kJapanese}, "Sun", ""},
+    {"TimeBeforeLang",
+     {"LC_ALL=", std::string("LANG=") + kJapanese, "LC_TIME=C"},
+     {kJapanese},
+     "Sun",
+     ""},
+    {"NumericNamesNoDays",
+     {"LC_ALL=", std::string("LC_NUMERIC=") + kJapanese},
+     {kJapanese},
+     "Sun",
+     ""},
+    {"UnknownTimeIsTold",
+     {"LC_ALL=", std::string("LC_TIME=") + kUnknown},
+     {},
+     "Sun",
+     kUnknownLocaleWarning},
+    {"UnknownLangIsTold",
+     {"LC_ALL=", std::string("LANG=") + kUnknown},
+     {},
+     "Sun",
+     kUnknownLocaleWarning},
+};
+
+INSTANTIATE_TEST_SUITE_P(Locales, DayNameTest, ::testing::ValuesIn(kDayNameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The decimal separator follows LC_NUMERIC (after LC_ALL, before LANG), as the listing shows it.
+class DecimalSeparatorTest : public LocaleTest {};
+
+TEST_P(DecimalSeparatorTest, FollowsTheNumericCategory) {
+    WriteBytes(dir_ / "log.dat", Sjis("1998\r\n5\r\n17\r\n350" + GetParam().expected.substr(4, 1) +
+                                      "5\r\n30\r\n1\r\n1\r\n3000\r\n0\r\n"));
+    const RunResult result = RunUnderLocale({"--list", "log.dat"});
+    if (!skipped_because_.empty()) {
+        GTEST_SKIP() << skipped_because_;
+    }
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, GetParam().warning);
+    EXPECT_NE(result.out.find("\t1998\t5\t17\t" + GetParam().expected + "\t"), std::string::npos)
+        << result.out;
+}
+
+const std::vector<LocaleCase> kDecimalSeparatorCases = {
+    {"NumericGerman", {"LC_ALL=", std::string("LC_NUMERIC=") + kGerman}, {kGerman}, " 350,5", ""},
+    {"LangGermanWithNumericC",
+     {"LC_ALL=", std::string("LANG=") + kGerman, "LC_NUMERIC=C"},
+     {kGerman},
+     " 350.5",
+     ""},
+    {"TimeGermanKeepsThePoint",
+     {"LC_ALL=", std::string("LC_TIME=") + kGerman},
+     {kGerman},
+     " 350.5",
+     ""},
+    {"UnknownNumericIsTold",
+     {"LC_ALL=", std::string("LC_NUMERIC=") + kUnknown},
+     {},
+     " 350.5",
+     kUnknownLocaleWarning},
+};
+
+INSTANTIATE_TEST_SUITE_P(Locales, DecimalSeparatorTest, ::testing::ValuesIn(kDecimalSeparatorCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -156,6 +156,10 @@ RunResult RunConverter(const std::filesystem::path& directory, const ConverterRu
     std::vector<std::string> command = CommandLine(program, run);
     std::vector<std::string> environment = {"LC_ALL=C", "LANG=C"};
     for (const std::string& entry : run.environment) {
+        // A variable set by the test replaces the default of the same name: the C library takes
+        // the first of two.
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(environment, [&](const std::string& set) { return set.starts_with(name); });
         // An emulator is a program of this machine: a library preloaded into the converter is
         // one of the converter's processor, which only the emulated program may load.
         environment.push_back(ConverterIsEmulated() && entry.starts_with("LD_PRELOAD=")

@@ -16,7 +16,8 @@ namespace rozuduzod::testing {
 
 struct ConverterRun {
     std::vector<std::string> arguments;
-    // Set in the converter's environment besides LC_ALL=C and LANG=C (fallback day names).
+    // Set in the converter's environment besides LC_ALL=C and LANG=C (fallback day names), which
+    // an entry of the same name replaces ("LC_ALL=" leaves it empty, as good as unset).
     std::vector<std::string> environment;
 
     enum class Output {

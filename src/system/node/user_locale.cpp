@@ -1,14 +1,16 @@
-// The user's locale where the core runs on WebAssembly. Under Node it is named by the environment
-// as the C library reads it (LC_ALL, then LC_NUMERIC or LC_TIME, then LANG; C and POSIX, or
-// nothing set, give "." and no day names of their own), and its values come from Node's
-// internationalisation data. In a browser the day names are those of the browser's language,
-// and the decimal separator is always ".": the logs come from Japanese systems, where it is ".",
-// and a decimal comma would refuse every real log.
+// The user's locale where the core runs on WebAssembly. Under Node each value is named by the
+// environment as the C library looks it up for its category (LC_ALL, then LC_TIME for the day
+// names or LC_NUMERIC for the decimal separator, then LANG; C and POSIX, or nothing set, give "."
+// and no day names of their own), and its values come from Node's internationalisation data; a
+// name that data does not know is a locale that cannot be loaded. In a browser the day names are
+// those of the browser's language, and the decimal separator is always ".": the logs come from
+// Japanese systems, where it is ".", and a decimal comma would refuse every real log.
 
 #include <emscripten.h>
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "system/system.hpp"
@@ -16,8 +18,10 @@
 namespace rozuduzod::system {
 namespace {
 
-// The decimal separator and the abbreviated day names, Sunday first, one a line, in UTF-8; an
-// empty line where there is none. Allocated with malloc.
+// The decimal separator and the abbreviated day names, Sunday first, one a line, in UTF-8 (an
+// empty line where there is none), then the name of a locale the environment asks for that Node
+// does not know (empty when there is none; the rest of the text, whatever it holds). Allocated
+// with malloc.
 // clang-format off
 EM_JS(char*, LocaleLinesUtf8, (), {
     var dayNames = function(locales) {
@@ -29,35 +33,43 @@ EM_JS(char*, LocaleLinesUtf8, (), {
         return names;
     };
     var lines = ["", "", "", "", "", "", "", ""];
+    var unavailable = "";
     if (typeof process == "object" && process.versions && process.versions.node) {
         var environment = process.env;
         var nameFor = function(category) {
             return environment.LC_ALL || environment[category] || environment.LANG || "C";
         };
+        // The language tag of a locale name, null for C and POSIX, undefined when Node does not
+        // know it.
         var tagOf = function(name) {
             if (name == "C" || name == "POSIX" || name.startsWith("C.")) {
                 return null;
             }
             var tag = name.split(/[.@]/)[0].replace(/_/g, "-");
             try {
-                return Intl.DateTimeFormat.supportedLocalesOf([tag]).length > 0 ? tag : null;
+                return Intl.DateTimeFormat.supportedLocalesOf([tag]).length > 0 ? tag : undefined;
             } catch (error) {
-                return null;
+                return undefined;
             }
         };
-        var numeric = tagOf(nameFor("LC_NUMERIC"));
-        var time = tagOf(nameFor("LC_TIME"));
-        // As the C library takes the environment's locale whole or not at all.
-        if (numeric && time) {
+        var numericName = nameFor("LC_NUMERIC");
+        var timeName = nameFor("LC_TIME");
+        var numeric = tagOf(numericName);
+        var time = tagOf(timeName);
+        if (numeric) {
             var parts = new Intl.NumberFormat(numeric).formatToParts(0.5);
             var decimal = parts.find(function(part) { return part.type == "decimal"; });
-            lines = [decimal ? decimal.value : ""].concat(dayNames(time));
+            lines[0] = decimal ? decimal.value : "";
         }
+        if (time) {
+            lines = [lines[0]].concat(dayNames(time));
+        }
+        unavailable = time === undefined ? timeName : numeric === undefined ? numericName : "";
     } else if (typeof navigator == "object") {
         lines = ["."].concat(dayNames(navigator.languages && navigator.languages.length
                                           ? navigator.languages.slice() : undefined));
     }
-    var text = lines.join("\n");
+    var text = lines.concat([unavailable]).join("\n");
     var size = lengthBytesUTF8(text) + 1;
     var buffer = _malloc(size);
     stringToUTF8(text, buffer, size);
@@ -74,12 +86,15 @@ UserLocaleTexts ReadUserLocale() {
         const size_t end = rest.find('\n');
         const std::string_view line = rest.substr(0, end);
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        return line;
+        return std::string(line);
     };
     UserLocaleTexts texts;
     texts.decimal_separator = take_line();
     for (std::string& name : texts.abbreviated_day_names) {
         name = take_line();
+    }
+    if (!rest.empty()) {
+        texts.unavailable = std::string(rest);
     }
     return texts;
 }

@@ -57,6 +57,10 @@ class CategoryLocale {
 void ReadCategory(const char* category_variable, int category_mask, UserLocaleTexts& texts,
                   void (*read)(const CategoryLocale&, const posix::ToUtf8&, UserLocaleTexts&)) {
     const std::string name = NameFromEnvironment(category_variable);
+    // The C library's own locale has nothing to load, and no values of its own to give.
+    if (name == "C" || name == "POSIX") {
+        return;
+    }
     const CategoryLocale locale(category_mask, name);
     if (!locale.Loaded()) {
         if (!texts.unavailable) {

@@ -232,7 +232,8 @@ class WithoutProcTest : public DestinationTest,
 
 TEST_P(WithoutProcTest, SavesAsWithIt) {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer cannot start without /proc";
+    GTEST_SKIP() << "the sanitizers need /proc: without it they write warnings to standard "
+                    "error and their leak check fails";
 #endif
     const WithoutProcCase& test_case = GetParam();
     test_case.prepare(dir_);

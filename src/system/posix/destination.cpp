@@ -136,10 +136,10 @@ Destination MadeForLink(const std::string& path, Place place, InterruptionGuard&
             const FileDescriptor made(
                 openat(destination.directory.Get(), destination.name.c_str(),
                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600));
-            error = errno;
-            return made.IsOpen() && fstat(made.Get(), &made_status) == 0;
+            error = made.IsOpen() && fstat(made.Get(), &made_status) == 0 ? 0 : errno;
+            return made.IsOpen();
         });
-    if (!destination.made_for_link) {
+    if (!destination.made_for_link || error != 0) {
         ThrowInOut(error, path);
     }
     const FileDescriptor followed(open(path.c_str(), kPlaceHandle));

@@ -56,10 +56,12 @@ std::string Quoted(const std::string& text) {
     return quoted + "'";
 }
 
-// The converter refused with one line that ends in `message`.
-void ExpectRefusal(const RunResult& result, const std::string& message = "") {
+// The converter refused with one line about `destination` that ends in `message`.
+void ExpectRefusal(const RunResult& result, const std::string& destination,
+                   const std::string& message = "") {
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_TRUE(result.err.starts_with("rozuduzod-cli: ") && result.err.ends_with(message + "\n") &&
+    EXPECT_TRUE(result.err.starts_with("rozuduzod-cli: " + destination + ": ") &&
+                result.err.ends_with(message + "\n") &&
                 std::count(result.err.begin(), result.err.end(), '\n') == 1)
         << result.err;
 }
@@ -207,7 +209,7 @@ TEST_F(DestinationTest, DescriptorOfARemovedFileIsRefused) {
     run.wrapper = Shell("exec 7<log.dat && rm log.dat || exit 125\nexec \"$@\"");
     const RunResult result = Run(run);
     SKIP_UNLESS_STAGED(result);
-    ExpectRefusal(result);
+    ExpectRefusal(result, "/proc/self/fd/7");
     EXPECT_EQ(ReadBytes(dir_ / "log.dat (deleted)"), "unrelated");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"log.dat (deleted)", "src.dat"}));
 }
@@ -252,7 +254,7 @@ TEST_P(WithoutProcTest, SavesAsWithIt) {
         EXPECT_EQ(result.exit_code, 0) << result.err;
         EXPECT_EQ(ReadBytes(dir_ / test_case.saved), kConverted);
     } else {
-        ExpectRefusal(result, test_case.message);
+        ExpectRefusal(result, test_case.arguments.back(), test_case.message);
     }
     EXPECT_EQ(Entries(), test_case.entries);
 }
@@ -443,7 +445,7 @@ TEST_P(MovedDirectoryTest, SaveFollowsTheDirectory) {
     } else if (test_case.exit_code == 0) {
         EXPECT_EQ(result.exit_code, 0) << result.err;
     } else {
-        ExpectRefusal(result, "I/O ｴﾗｰ (1005)");
+        ExpectRefusal(result, test_case.destination, "I/O ｴﾗｰ (1005)");
     }
     if (test_case.moved_file != nullptr) {
         EXPECT_EQ(ReadBytes(dir_ / "moved" / test_case.moved_file),
@@ -537,7 +539,7 @@ TEST_P(FileSizeLimitTest, SmallerThanTheLogFailsTheSave) {
     ConverterRun run = Arguments({"many.dat", GetParam()});
     run.file_size_limit = 4096;  // the log takes about 15,000 bytes
     const RunResult result = Run(run);
-    ExpectRefusal(result, "I/O ｴﾗｰ (1027)");
+    ExpectRefusal(result, GetParam(), "I/O ｴﾗｰ (1027)");
     EXPECT_EQ(ReadBytes(dir_ / "out.dat"), "earlier");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"many.dat", "out.dat", "src.dat"}));
 }

@@ -111,6 +111,9 @@ void EnterOwnMountNamespace() {
         const struct rlimit limit = {*run.file_size_limit, *run.file_size_limit};
         setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (run.time_limit) {
+        alarm(*run.time_limit);  // kept across execve
+    }
     if (run.group && (setgroups(0, nullptr) != 0 || setgid(*run.group) != 0)) {
         _exit(126);
     }

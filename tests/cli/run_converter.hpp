@@ -35,6 +35,9 @@ struct ConverterRun {
     std::optional<size_t> memory_limit;
     // The largest file the converter may write, in bytes (`ulimit -f`).
     std::optional<size_t> file_size_limit;
+    // Seconds after which SIGALRM ends a converter that waits for what never comes, so that the
+    // test fails instead of hanging.
+    std::optional<unsigned> time_limit;
 
     // Stages what the converter meets (mounts, open descriptors): the converter's command line
     // follows this command (its program given by its absolute path), which runs it in the end

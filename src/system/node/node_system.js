@@ -153,7 +153,8 @@ var NodeSystemLibrary = {
   rozuduzod_node_real_path__deps: ['$nodeCall', '$nodeBytes', 'malloc'],
   rozuduzod_node_real_path: function(path, length, resolved, resolved_length) {
     return nodeCall(function() {
-      var real = require('fs').realpathSync(nodeBytes(path, length), {encoding: 'buffer'});
+      // The system's own resolution: the JavaScript one works on decoded names.
+      var real = require('fs').realpathSync.native(nodeBytes(path, length), {encoding: 'buffer'});
       var copy = _malloc(real.length + 1);
       if (!copy) {
         throw new RangeError('out of memory');

@@ -4,23 +4,25 @@
 // that comes while no save runs ends the program at once, as it ends any program; one that comes
 // while a save runs is noted in the state both threads share, and the save, at its next moment
 // when it knows exactly what it has made, removes that and lets this thread end the program as
-// the signal asked.
+// the signal asked. At such a moment the save asks this thread whether a signal came (a message
+// answered after the turn of the event loop that takes it, which takes every signal sent before).
 //
 // The shared state's words: 0 the save's state (0 idle, 1 saving, 2 interruption asked,
-// 3 stopped), 2 one nothing ever changes, to wait on until the end.
+// 3 stopped), 1 the number of questions answered, 2 one nothing ever changes, to wait on.
 (function() {
   var threads = require('worker_threads');
   if (!threads.isMainThread) {
     Rozuduzod();
     return;
   }
-  var idle = 0, saving = 1, asked = 2, stopped = 3;
+  var idle = 0, saving = 1, asked = 2;
   var state = new Int32Array(new SharedArrayBuffer(3 * Int32Array.BYTES_PER_ELEMENT));
   var worker = new threads.Worker(__filename, {
     argv: process.argv.slice(2),
     workerData: {saveState: state},
   });
   var interruptions = ['SIGINT', 'SIGTERM', 'SIGHUP'];
+  var askedBy = null;
 
   // Node's handling of the signal is stopped (then the system's default action is back, also
   // for SIGPIPE, which Node ignores), and the signal sent again.
@@ -33,31 +35,27 @@
   };
 
   var interrupted = function(signal) {
-    for (;;) {
-      if (Atomics.compareExchange(state, 0, idle, stopped) == idle) {
-        break;
-      }
-      if (Atomics.compareExchange(state, 0, saving, asked) == saving) {
-        while (Atomics.load(state, 0) == asked) {
-          Atomics.wait(state, 0, asked);
-        }
-        break;
-      }
-      if (Atomics.load(state, 0) == stopped) {
-        break;
-      }
+    if (Atomics.compareExchange(state, 0, idle, 3) == idle) {
+      endBySignal(signal);
+    } else if (Atomics.compareExchange(state, 0, saving, asked) == saving) {
+      askedBy = signal;
     }
-    endBySignal(signal);
   };
 
   interruptions.forEach(function(name) { process.on(name, interrupted); });
   worker.on('message', function(message) {
-    if (message && message.endBySignal) {
+    if (message.checkpoint) {
+      setImmediate(function() {
+        Atomics.add(state, 1, 1);
+        Atomics.notify(state, 1);
+      });
+    } else if (message.stopped) {
+      endBySignal(askedBy);
+    } else if (message.endBySignal) {
       endBySignal(message.endBySignal);
     }
   });
   worker.on('exit', function(status) {
-    interruptions.forEach(function(name) { process.removeListener(name, interrupted); });
     process.exitCode = status;
   });
 })();

@@ -264,6 +264,18 @@ var NodeSystemLibrary = {
     }
   },
 
+  // Waits until the main thread has taken every signal sent before now: it answers only after
+  // the turn of its event loop in which it takes this message, and a signal sent before the
+  // message is taken in that turn at the latest. True when an interruption has been asked.
+  $nodeSaveCheckpoint: function(state) {
+    var answered = Atomics.load(state, 1);
+    require('worker_threads').parentPort.postMessage({checkpoint: true});
+    while (Atomics.load(state, 1) == answered) {
+      Atomics.wait(state, 1, answered);
+    }
+    return Atomics.load(state, 0) == 2 /* asked */;
+  },
+
   // 1 when a launcher watches the save; a program that is already ending goes no further.
   rozuduzod_node_save_begins__deps: ['$nodeLauncher', '$nodeWaitForTheEnd'],
   rozuduzod_node_save_begins: function() {
@@ -277,15 +289,17 @@ var NodeSystemLibrary = {
     return 1;
   },
 
-  rozuduzod_node_save_interrupted__deps: ['$nodeLauncher'],
+  rozuduzod_node_save_interrupted__deps: ['$nodeLauncher', '$nodeSaveCheckpoint'],
   rozuduzod_node_save_interrupted: function() {
-    return Atomics.load(nodeLauncher(), 0) == 2 /* asked */ ? 1 : 0;
+    return nodeSaveCheckpoint(nodeLauncher()) ? 1 : 0;
   },
 
   // 0 when the save ended without an interruption asked.
-  rozuduzod_node_save_ends__deps: ['$nodeLauncher'],
+  rozuduzod_node_save_ends__deps: ['$nodeLauncher', '$nodeSaveCheckpoint'],
   rozuduzod_node_save_ends: function() {
-    return Atomics.compareExchange(nodeLauncher(), 0, 1 /* saving */, 0 /* idle */) == 1 ? 0 : 1;
+    var state = nodeLauncher();
+    nodeSaveCheckpoint(state);
+    return Atomics.compareExchange(state, 0, 1 /* saving */, 0 /* idle */) == 1 ? 0 : 1;
   },
 
   // The save has removed what it made: the main thread ends the program.
@@ -293,7 +307,7 @@ var NodeSystemLibrary = {
   rozuduzod_node_save_stopped: function() {
     var state = nodeLauncher();
     Atomics.store(state, 0, 3 /* stopped */);
-    Atomics.notify(state, 0);
+    require('worker_threads').parentPort.postMessage({stopped: true});
     nodeWaitForTheEnd(state);
   },
 };

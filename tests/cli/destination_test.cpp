@@ -427,8 +427,9 @@ class MovedDirectoryTest : public DestinationTest,
 
 TEST_P(MovedDirectoryTest, SaveFollowsTheDirectory) {
     const MovedDirectoryCase& test_case = GetParam();
-    if (testing::ConverterRunsOnNode() && std::string_view(test_case.then).starts_with("signal")) {
-        GTEST_SKIP() << "Node runs no signal handler of the program's while a save runs";
+    if (testing::ConverterRunsOnNode()) {
+        GTEST_SKIP() << "Node has no calls relative to an open directory: its save names the "
+                        "destination's directory by a path, which a move leaves behind";
     }
     fs::create_directory(dir_ / "sub");
     test_case.prepare(dir_ / "sub");

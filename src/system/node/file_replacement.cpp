@@ -2,9 +2,11 @@
 // destination, which takes the destination's place by a rename once it is complete and on the
 // disk, and only if the destination's name still refers to the file found at the start.
 //
-// Node has no calls relative to an open directory: the destination is resolved once to a path
-// without links, and the temporary file is named by a path in that directory. Node has no
-// advisory locks either, so an existing destination is not held against other programs.
+// Node has no calls relative to an open directory: the destination is resolved once to the path
+// of the file itself (the links its last name leads through read one by one, the path kept as
+// relative as it was given, so that it names what the user's own directory names), and the
+// temporary file is named by a path in that directory. Node has no advisory locks either, so an
+// existing destination is not held against other programs.
 
 #include <optional>
 #include <system_error>
@@ -28,6 +30,8 @@ constexpr size_t kRandomLetters = 6;
 // improbable, ten in a row a sign that something else is wrong.
 constexpr int kTemporaryNamesTried = 10;
 constexpr uint32_t kOwnerOnly = 0600;
+// As many links as the system follows on one path before it gives up with ELOOP.
+constexpr int kMostLinksFollowed = 40;
 
 bool Is(int error, std::errc condition) {
     return error != 0 && node::NodeError(error).default_error_condition() == condition;
@@ -50,6 +54,28 @@ struct MadeFile {
         }
     }
 };
+
+// The path of the file that `path` leads to, with no link left at its end: each link's content
+// is taken relative to the directory that holds the link, as the system takes it.
+std::string WithoutLinksAtTheEnd(std::string path) {
+    for (int followed = 0; followed <= kMostLinksFollowed; ++followed) {
+        Status status{};
+        const int error = node::LinkStatusOf(path, status);
+        if (error != 0) {
+            node::Throw(error, path);
+        }
+        if (status.kind != node::Kind::kLink) {
+            return path;
+        }
+        std::string target;
+        node::Check(node::ReadLink(path, target), path);
+        const size_t slash = path.find_last_of('/');
+        path = target.starts_with('/') || slash == std::string::npos
+                   ? target
+                   : path.substr(0, slash + 1) + target;
+    }
+    ThrowCondition(std::errc::too_many_symbolic_link_levels, path);
+}
 
 // Only a regular file that this user may write is replaced. A file without any write permission
 // is kept as it is even for a user whom the system would let write it (the superuser).
@@ -131,7 +157,7 @@ void FileReplacement::State::ResolveExisting(const Status& found) {
     node::Check(node::Open(given, node::OpenFor::kLooking, 0, opened), given);
     Status status{};
     node::Check(node::StatusOf(opened, status), given);
-    node::Check(node::RealPath(given, path), given);
+    path = WithoutLinksAtTheEnd(given);
     Status named{};
     node::Check(node::LinkStatusOf(path, named), given);
     if (!status.IsSameFileAs(found) || !named.IsSameFileAs(status)) {
@@ -142,14 +168,19 @@ void FileReplacement::State::ResolveExisting(const Status& found) {
 }
 
 // Only a creating open follows a link to a file that is not there, and only where the system
-// allows it; the file it made is then found by its path without links.
+// allows it; the file it made is then found by its path without links at the end.
 void FileReplacement::State::MakeForLink() {
     File made;
     node::Check(node::Open(given, node::OpenFor::kCreatingThroughLinks, kOwnerOnly, made), given);
     Status status{};
     node::Check(node::StatusOf(made, status), given);
-    node::Check(node::RealPath(given, path), given);
-    made_for_link = MadeFile{path, status};
+    made_for_link = MadeFile{WithoutLinksAtTheEnd(given), status};
+    path = made_for_link->path;
+    Status named{};
+    node::Check(node::LinkStatusOf(path, named), given);
+    if (!named.IsSameFileAs(status)) {
+        ThrowCondition(std::errc::device_or_resource_busy, given);
+    }
 }
 
 void FileReplacement::State::CreateTemporary() {

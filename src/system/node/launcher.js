@@ -9,9 +9,21 @@
 //
 // The shared state's words: 0 the save's state (0 idle, 1 saving, 2 interruption asked,
 // 3 stopped), 1 the number of questions answered, 2 one nothing ever changes, to wait on.
+//
+// Node cannot start a worker thread in a working directory that has no path (on a file system
+// detached while in use): there the converter runs on this thread, and a signal during a save
+// ends it at once, leaving the temporary file behind.
 (function() {
   var threads = require('worker_threads');
-  if (!threads.isMainThread) {
+  var workingDirectoryHasAPath = function() {
+    try {
+      process.cwd();
+      return true;
+    } catch (error) {
+      return false;
+    }
+  };
+  if (!threads.isMainThread || !workingDirectoryHasAPath()) {
     Rozuduzod();
     return;
   }

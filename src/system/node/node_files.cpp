@@ -21,7 +21,7 @@ int rozuduzod_node_fchmod(int fd, uint32_t mode);
 int rozuduzod_node_rename(const char* from, size_t from_length, const char* to, size_t to_length);
 int rozuduzod_node_unlink(const char* path, size_t length);
 int rozuduzod_node_may_write(const char* path, size_t length);
-int rozuduzod_node_real_path(const char* path, size_t length, char** resolved,
+int rozuduzod_node_read_link(const char* path, size_t length, char** resolved,
                              size_t* resolved_length);
 uint32_t rozuduzod_node_file_mode_mask();
 void rozuduzod_node_random_bytes(unsigned char* buffer, size_t size);
@@ -81,13 +81,13 @@ int Remove(const std::string& path) { return rozuduzod_node_unlink(path.data(), 
 
 int MayWrite(const std::string& path) { return rozuduzod_node_may_write(path.data(), path.size()); }
 
-int RealPath(const std::string& path, std::string& resolved) {
+int ReadLink(const std::string& path, std::string& target) {
     char* bytes = nullptr;
     size_t length = 0;
-    const int error = rozuduzod_node_real_path(path.data(), path.size(), &bytes, &length);
+    const int error = rozuduzod_node_read_link(path.data(), path.size(), &bytes, &length);
     if (error == 0) {
         const std::unique_ptr<char, decltype(&std::free)> owned(bytes, &std::free);
-        resolved.assign(bytes, length);
+        target.assign(bytes, length);
     }
     return error;
 }

@@ -94,7 +94,7 @@ int ChangeMode(const File& file, uint32_t mode);
 int Rename(const std::string& from, const std::string& to);
 int Remove(const std::string& path);
 int MayWrite(const std::string& path);
-int RealPath(const std::string& path, std::string& resolved);
+int ReadLink(const std::string& path, std::string& target);
 // The process's file mode mask.
 uint32_t FileModeMask();
 // A name that no other program can guess, of `length` letters and digits.

@@ -149,12 +149,11 @@ var NodeSystemLibrary = {
     });
   },
 
-  // The path with every link on it resolved, as malloc'ed bytes and their length.
-  rozuduzod_node_real_path__deps: ['$nodeCall', '$nodeBytes', 'malloc'],
-  rozuduzod_node_real_path: function(path, length, resolved, resolved_length) {
+  // What the link at `path` holds, as malloc'ed bytes and their length.
+  rozuduzod_node_read_link__deps: ['$nodeCall', '$nodeBytes', 'malloc'],
+  rozuduzod_node_read_link: function(path, length, resolved, resolved_length) {
     return nodeCall(function() {
-      // The system's own resolution: the JavaScript one works on decoded names.
-      var real = require('fs').realpathSync.native(nodeBytes(path, length), {encoding: 'buffer'});
+      var real = require('fs').readlinkSync(nodeBytes(path, length), {encoding: 'buffer'});
       var copy = _malloc(real.length + 1);
       if (!copy) {
         throw new RangeError('out of memory');

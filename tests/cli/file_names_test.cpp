@@ -149,7 +149,7 @@ TEST_P(SpecialDestinationTest, IsRefusedAtOnce) {
     const RunResult result = RunLimited({"src.dat", destination});
     EXPECT_EQ(result.signal, 0) << "the converter did not end by itself";
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.err, ErrorLine("ﾌｧｲﾙへのｱｸｾｽが拒否されました."));
+    EXPECT_EQ(result.err, ErrorLine((destination + ": ﾌｧｲﾙへのｱｸｾｽが拒否されました.").c_str()));
     EXPECT_EQ(Entries(), entries_before);
     if (fs::exists(fs::symlink_status(dir_ / "fifo"))) {
         EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir_ / "fifo")));

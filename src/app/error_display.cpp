@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "errors.hpp"
+#include "locale_values.hpp"
 #include "shift_jis.hpp"
 
 namespace rozuduzod {
@@ -76,6 +77,14 @@ void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text) {
 
 void ShowWarningBox(QWidget* owner, const QString& caption, const QString& text) {
     ShowBox(QMessageBox::Warning, owner, caption, text);
+}
+
+void TellUnavailableLocale(const QString& caption, const LocaleValues& locale) {
+    if (locale.unavailable_locale) {
+        ShowWarningBox(nullptr, caption,
+                       QString::fromStdString(*locale.unavailable_locale) + QStringLiteral(": ") +
+                           QString::fromStdString(ShiftJisToUtf8(UnavailableLocaleMessage())));
+    }
 }
 
 }  // namespace rozuduzod

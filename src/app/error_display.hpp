@@ -8,6 +8,8 @@ class QWidget;
 
 namespace rozuduzod {
 
+struct LocaleValues;
+
 // The box's text for an error: its message, decoded from Shift-JIS, with the full stop the
 // display adds. Errors from outside the program's own (the library's) keep their own words.
 QString ErrorText(const std::exception_ptr& error);
@@ -20,5 +22,10 @@ void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text);
 
 // As ShowErrorBox, with the warning icon: for what the user should know before going on.
 void ShowWarningBox(QWidget* owner, const QString& caption, const QString& text);
+
+// A locale the user's settings name that could not be loaded is told, with its name, in a warning
+// box of its own, shown before the main window: the day names and the decimal separator the
+// window uses are then the fallbacks. Nothing is shown for a locale that was loaded.
+void TellUnavailableLocale(const QString& caption, const LocaleValues& locale);
 
 }  // namespace rozuduzod

@@ -11,8 +11,10 @@
 #include <stdexcept>
 
 #include "app_test_support.hpp"
+#include "error_display.hpp"
 #include "errors.hpp"
 #include "file_errors.hpp"
+#include "locale_values.hpp"
 #include "modal_driver.hpp"
 #include "shift_jis.hpp"
 
@@ -92,6 +94,25 @@ class ApplicationTest : public QObject {
         QCOMPARE(box.modality, Qt::ApplicationModal);
         QVERIFY2(TitleBarProblem(box).isEmpty(), qPrintable(TitleBarProblem(box)));
         // Without a main window the box belongs to none.
+        QVERIFY(box.owner.isNull());
+    }
+
+    // Shown before the main window, so it belongs to none.
+    void aLocaleThatCannotBeLoadedIsToldWithItsName() {
+        ModalDriver driver;
+        BoxSeen box;
+        driver.Expect(AcknowledgeBox(&box));
+        LocaleValues locale;
+        locale.unavailable_locale = "xx_XX.UTF-8";
+        TellUnavailableLocale(kFullTitle, locale);
+        QVERIFY(box.shown);
+        QCOMPARE(box.text,
+                 QStringLiteral("xx_XX.UTF-8: ﾛｹｰﾙを読み込めません。その曜日名と小数点の代わり"
+                                "に Sun..Sat と '.' を使います."));
+        QCOMPARE(box.caption, kFullTitle);
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY2(TitleBarProblem(box).isEmpty(), qPrintable(TitleBarProblem(box)));
         QVERIFY(box.owner.isNull());
     }
 

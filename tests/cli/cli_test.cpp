@@ -248,10 +248,6 @@ void PrintTo(const GasStatusCase& test_case, std::ostream* out) { *out << test_c
 class GasListStatusTest : public CliTest, public ::testing::WithParamInterface<GasStatusCase> {};
 
 TEST_P(GasListStatusTest, IsAnErrorNamingTheList) {
-    if (GetParam().needs_preloading && testing::ConverterRunsOnNode()) {
-        GTEST_SKIP() << "Node asks for a file's status by system calls of its own, which a "
-                        "preloaded library cannot fail";
-    }
     if (GetParam().needs_preloading && testing::ConverterIsEmulated()) {
         GTEST_SKIP() << "a preloaded library does not reach an emulated converter's calls";
     }

@@ -14,16 +14,19 @@
 //   "rewrite:NAME"  changes its first byte and sets its modification time back, as a rewrite
 //                   within the clock's resolution looks
 // ROZUDUZOD_STAT_FAULT=NAME makes asking for the status of a file named NAME (its path ending in
-// "/NAME", or NAME itself) fail with EIO, as a failing disk or a lost network share does.
+// "/NAME", or NAME itself) fail with EIO, as a failing disk or a lost network share does; through
+// the C library's functions, and through its syscall() for statx, as Node asks.
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -203,4 +206,22 @@ extern "C" int statx(int directory, const char* path, int flags, unsigned int ma
     }
     return Real<int (*)(int, const char*, int, unsigned int, struct statx*)>("statx")(
         directory, path, flags, mask, status);
+}
+
+// A system call's arguments are six machine words at most; a caller that passes fewer leaves the
+// rest unread by the kernel.
+extern "C" long syscall(long number, ...) {
+    constexpr int kArgumentCount = 6;
+    long arguments[kArgumentCount] = {};
+    va_list list;
+    va_start(list, number);
+    for (long& argument : arguments) {
+        argument = va_arg(list, long);
+    }
+    va_end(list);
+    if (number == SYS_statx && StatusFails(reinterpret_cast<const char*>(arguments[1]))) {
+        return -1;
+    }
+    return Real<long (*)(long, ...)>("syscall")(number, arguments[0], arguments[1], arguments[2],
+                                                arguments[3], arguments[4], arguments[5]);
 }

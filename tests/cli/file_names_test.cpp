@@ -123,6 +123,36 @@ const std::vector<ByteNameCase> kByteNameCases = {
 INSTANTIATE_TEST_SUITE_P(Names, ByteNameTest, ::testing::ValuesIn(kByteNameCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Without /proc (a chroot, a minimal container) the Node converter has only Node's decoding of its
+// arguments: one that was not UTF-8 is refused rather than taken as another file's name. The
+// native converter receives the bytes themselves.
+TEST_F(FileNamesTest, NameThatIsNotUtf8WithoutProc) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers need /proc";
+#endif
+    WriteBytes(dir_ / "src.dat", kRecord);
+    ConverterRun run = Arguments({"src.dat", "d\xfe.dat"});
+    run.time_limit = kSecondsAtMost;
+    run.own_mount_namespace = true;
+    run.wrapper = {"/bin/sh", "-c",
+                   "umount -l /proc 2>/dev/null; test ! -e /proc/self || exit 125\n"
+                   "exec \"$@\"",
+                   "sh"};
+    const RunResult result = Run(run);
+    if (result.exit_code == testing::kNotStaged) {
+        GTEST_SKIP() << "this machine cannot stage the case: " << result.err;
+    }
+    if (testing::ConverterRunsOnNode()) {
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_TRUE(result.err.starts_with("rozuduzod-cli: argument 2 ")) << result.err;
+        EXPECT_EQ(Entries(), std::vector<std::string>{"src.dat"});
+    } else {
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(ReadBytes(dir_ / "d\xfe.dat"), kConverted);
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"d\xfe.dat", "src.dat"}));
+    }
+}
+
 // --- Files that are no regular files ---
 
 // A destination that is a pipe or a device is refused at once: it is not a file a save could

@@ -33,10 +33,6 @@ constexpr uint32_t kOwnerOnly = 0600;
 // As many links as the system follows on one path before it gives up with ELOOP.
 constexpr int kMostLinksFollowed = 40;
 
-bool Is(int error, std::errc condition) {
-    return error != 0 && node::NodeError(error).default_error_condition() == condition;
-}
-
 [[noreturn]] void ThrowCondition(std::errc condition, const std::string& path) {
     throw std::system_error(std::make_error_code(condition), path);
 }
@@ -60,10 +56,7 @@ struct MadeFile {
 std::string WithoutLinksAtTheEnd(std::string path) {
     for (int followed = 0; followed <= kMostLinksFollowed; ++followed) {
         Status status{};
-        const int error = node::LinkStatusOf(path, status);
-        if (error != 0) {
-            node::Throw(error, path);
-        }
+        node::Check(node::LinkStatusOf(path, status), path);
         if (status.kind != node::Kind::kLink) {
             return path;
         }
@@ -134,7 +127,7 @@ void FileReplacement::State::Resolve() {
         ResolveExisting(found);
         return;
     }
-    if (!Is(error, std::errc::no_such_file_or_directory)) {
+    if (!node::Means(error, std::errc::no_such_file_or_directory)) {
         node::Throw(error, given);
     }
     Status link{};
@@ -197,7 +190,7 @@ void FileReplacement::State::CreateTemporary() {
             temporary = MadeFile{candidate, status};
             return;
         }
-        if (!Is(error, std::errc::file_exists) || tried == kTemporaryNamesTried) {
+        if (!node::Means(error, std::errc::file_exists) || tried == kTemporaryNamesTried) {
             Fail(error);
         }
     }
@@ -229,7 +222,7 @@ void FileReplacement::State::CheckNameUnchanged() {
                                            : made_for_link ? std::optional(made_for_link->status)
                                                            : std::nullopt;
     const bool unchanged = expected ? error == 0 && now.IsSameFileAs(*expected)
-                                    : Is(error, std::errc::no_such_file_or_directory);
+                                    : node::Means(error, std::errc::no_such_file_or_directory);
     if (!unchanged) {
         ThrowCondition(std::errc::device_or_resource_busy, path);
     }

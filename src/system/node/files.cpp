@@ -16,11 +16,6 @@ constexpr size_t kFirstReadSize = size_t{64} * 1024;
 // Reading onwards from where the file stands, as a pipe is read.
 constexpr int64_t kOnwards = -1;
 
-bool IsMissing(int error) {
-    return error != 0 &&
-           node::NodeError(error).default_error_condition() == std::errc::no_such_file_or_directory;
-}
-
 [[noreturn]] void ThrowCondition(std::errc condition, const std::string& path) {
     throw std::system_error(std::make_error_code(condition), path);
 }
@@ -102,7 +97,7 @@ std::string ReadFileSnapshot(const std::string& path) {
 FileKind KindOfFile(const std::string& path) {
     Status status{};
     const int error = node::StatusOf(path, status);
-    if (IsMissing(error)) {
+    if (node::Means(error, std::errc::no_such_file_or_directory)) {
         return FileKind::kMissing;
     }
     node::Check(error, path);

@@ -12,4 +12,9 @@ const std::error_category& NodeErrorCategory();
 
 inline std::error_code NodeError(int number) { return {number, NodeErrorCategory()}; }
 
+// True when Node's error `number` (0 for none) is the portable `condition`.
+inline bool Means(int number, std::errc condition) {
+    return number != 0 && NodeError(number).default_error_condition() == condition;
+}
+
 }  // namespace rozuduzod::system::node

@@ -20,8 +20,7 @@ int WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         size_t written = 0;
         const int error = node::Write(fd, bytes, written);
-        if (error != 0 && node::NodeError(error).default_error_condition() !=
-                              std::errc::resource_unavailable_try_again) {
+        if (error != 0 && !node::Means(error, std::errc::resource_unavailable_try_again)) {
             return error;
         }
         bytes.remove_prefix(written);
@@ -38,7 +37,7 @@ void WriteStandardOutput(std::string_view bytes) {
     if (error == 0) {
         return;
     }
-    if (node::NodeError(error).default_error_condition() == std::errc::broken_pipe) {
+    if (node::Means(error, std::errc::broken_pipe)) {
         node::EndBySignal("SIGPIPE", SIGPIPE);
     }
     node::Throw(error, "standard output");

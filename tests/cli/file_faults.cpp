@@ -13,6 +13,8 @@
 //   "append:NAME"   appends a line to it, as a logbook adding a fill-up does
 //   "rewrite:NAME"  changes its first byte and sets its modification time back, as a rewrite
 //                   within the clock's resolution looks
+// ROZUDUZOD_CREATE_FAULT="signal:N:NAME" sends signal N right after the converter has made the
+// file named NAME (an open that creates it returned), as a Ctrl-C at that moment.
 // ROZUDUZOD_STAT_FAULT=NAME makes asking for the status of a file named NAME (its path ending in
 // "/NAME", or NAME itself) fail with EIO, as a failing disk or a lost network share does; through
 // the C library's functions, and through its syscall() for statx, as Node asks.
@@ -224,4 +226,58 @@ extern "C" long syscall(long number, ...) {
     }
     return Real<long (*)(long, ...)>("syscall")(number, arguments[0], arguments[1], arguments[2],
                                                 arguments[3], arguments[4], arguments[5]);
+}
+
+namespace {
+
+// After an open that may have made a file: the signal ROZUDUZOD_CREATE_FAULT asks for, once the
+// file it names has been made.
+int AfterOpen(int fd, int flags) {
+    const char* const setting = std::getenv("ROZUDUZOD_CREATE_FAULT");
+    std::string_view fault = setting != nullptr ? setting : "";
+    if (fd < 0 || (flags & O_CREAT) == 0 || !fault.starts_with("signal:")) {
+        return fd;
+    }
+    fault.remove_prefix(std::string_view("signal:").size());
+    const size_t colon = fault.find(':');
+    if (colon != std::string_view::npos && IsFileNamed(fd, fault.substr(colon + 1))) {
+        const int saved_errno = errno;
+        raise(std::atoi(std::string(fault.substr(0, colon)).c_str()));
+        errno = saved_errno;
+    }
+    return fd;
+}
+
+// The mode an open takes only with O_CREAT (or O_TMPFILE, which this file never asks for).
+#define MODE_OF(flags, last)                           \
+    mode_t mode = 0;                                   \
+    if (((flags)&O_CREAT) != 0) {                      \
+        va_list list;                                  \
+        va_start(list, last);                          \
+        mode = static_cast<mode_t>(va_arg(list, int)); \
+        va_end(list);                                  \
+    }
+
+}  // namespace
+
+extern "C" int open(const char* path, int flags, ...) {
+    MODE_OF(flags, flags)
+    return AfterOpen(Real<int (*)(const char*, int, ...)>("open")(path, flags, mode), flags);
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+    MODE_OF(flags, flags)
+    return AfterOpen(Real<int (*)(const char*, int, ...)>("open64")(path, flags, mode), flags);
+}
+
+extern "C" int openat(int directory, const char* path, int flags, ...) {
+    MODE_OF(flags, flags)
+    return AfterOpen(
+        Real<int (*)(int, const char*, int, ...)>("openat")(directory, path, flags, mode), flags);
+}
+
+extern "C" int openat64(int directory, const char* path, int flags, ...) {
+    MODE_OF(flags, flags)
+    return AfterOpen(
+        Real<int (*)(int, const char*, int, ...)>("openat64")(directory, path, flags, mode), flags);
 }

@@ -44,6 +44,11 @@ class SafetyTest : public testing::ConverterTest {
     RunResult RunWithSyncFault(const std::string& fault, std::vector<std::string> arguments) {
         return RunWithFault("ROZUDUZOD_SYNC_FAULT=" + fault, std::move(arguments));
     }
+    // Runs with an interruption right after the converter has made the file `name`.
+    RunResult RunWithCreateFault(const std::string& fault, const std::string& name,
+                                 std::vector<std::string> arguments) {
+        return RunWithFault("ROZUDUZOD_CREATE_FAULT=" + fault + ":" + name, std::move(arguments));
+    }
     // Runs with another program changing the file `name` right after the converter first read it.
     RunResult RunWithReadFault(const std::string& change, const std::string& name,
                                std::vector<std::string> arguments) {
@@ -171,6 +176,17 @@ TEST_P(InterruptedSaveTest, ThroughALinkLeavesTheLinkAsItWas) {
     fs::create_symlink("target.dat", dir_ / "link.dat");
     const RunResult result =
         RunWithSyncFault("signal:" + std::to_string(GetParam()), {"src.dat", "link.dat"});
+    EXPECT_EQ(result.signal, GetParam());
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.dat"));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"link.dat", "src.dat"}));
+}
+
+// The moment the file for the link has been made, before the save could take note of it, is the
+// one where an interruption could leave it behind, empty.
+TEST_P(InterruptedSaveTest, RightAfterTheFileForALinkIsMadeLeavesTheLinkAsItWas) {
+    fs::create_symlink("target.dat", dir_ / "link.dat");
+    const RunResult result = RunWithCreateFault("signal:" + std::to_string(GetParam()),
+                                                "target.dat", {"src.dat", "link.dat"});
     EXPECT_EQ(result.signal, GetParam());
     EXPECT_TRUE(fs::is_symlink(dir_ / "link.dat"));
     EXPECT_EQ(Entries(), (std::vector<std::string>{"link.dat", "src.dat"}));

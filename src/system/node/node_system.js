@@ -11,7 +11,7 @@ var NodeSystemLibrary = {
       return numbers[error.code];
     }
     // A buffer that cannot be had ("Array buffer allocation failed") is memory running out.
-    if (error instanceof RangeError && !(error && error.code)) {
+    if (error instanceof RangeError && !error.code) {
       return numbers.ENOMEM;
     }
     return numbers.EIO;

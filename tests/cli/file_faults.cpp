@@ -248,36 +248,36 @@ int AfterOpen(int fd, int flags) {
     return fd;
 }
 
-// The mode an open takes only with O_CREAT (or O_TMPFILE, which this file never asks for).
-#define MODE_OF(flags, last)                           \
-    mode_t mode = 0;                                   \
-    if (((flags)&O_CREAT) != 0) {                      \
-        va_list list;                                  \
-        va_start(list, last);                          \
-        mode = static_cast<mode_t>(va_arg(list, int)); \
-        va_end(list);                                  \
+// The mode an open takes only when it may make a file (O_CREAT, O_TMPFILE).
+#define MODE_OF(flags)                                                \
+    mode_t mode = 0;                                                  \
+    if (((flags)&O_CREAT) != 0 || ((flags)&O_TMPFILE) == O_TMPFILE) { \
+        va_list list;                                                 \
+        va_start(list, flags);                                        \
+        mode = static_cast<mode_t>(va_arg(list, int));                \
+        va_end(list);                                                 \
     }
 
 }  // namespace
 
 extern "C" int open(const char* path, int flags, ...) {
-    MODE_OF(flags, flags)
+    MODE_OF(flags)
     return AfterOpen(Real<int (*)(const char*, int, ...)>("open")(path, flags, mode), flags);
 }
 
 extern "C" int open64(const char* path, int flags, ...) {
-    MODE_OF(flags, flags)
+    MODE_OF(flags)
     return AfterOpen(Real<int (*)(const char*, int, ...)>("open64")(path, flags, mode), flags);
 }
 
 extern "C" int openat(int directory, const char* path, int flags, ...) {
-    MODE_OF(flags, flags)
+    MODE_OF(flags)
     return AfterOpen(
         Real<int (*)(int, const char*, int, ...)>("openat")(directory, path, flags, mode), flags);
 }
 
 extern "C" int openat64(int directory, const char* path, int flags, ...) {
-    MODE_OF(flags, flags)
+    MODE_OF(flags)
     return AfterOpen(
         Real<int (*)(int, const char*, int, ...)>("openat64")(directory, path, flags, mode), flags);
 }

@@ -523,6 +523,55 @@ const std::vector<MovedDirectoryCase> kMovedDirectoryCases = {
 INSTANTIATE_TEST_SUITE_P(Saves, MovedDirectoryTest, ::testing::ValuesIn(kMovedDirectoryCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- Another program's file at the destination's name ---
+
+// At the moment the new log is made durable, another program puts a file of its own where the
+// destination is (or makes it, for a new file): the save replaces only the file it found, so it
+// fails, and that program's file stays as it is.
+struct DisplacedCase {
+    const char* name;
+    std::function<void(const fs::path&)> prepare;
+    const char* destination;
+    const char* displaced;  // the name the other program takes
+    std::vector<std::string> entries;
+};
+
+void PrintTo(const DisplacedCase& test_case, std::ostream* out) { *out << test_case.name; }
+
+class DisplacedDestinationTest : public DestinationTest,
+                                 public ::testing::WithParamInterface<DisplacedCase> {};
+
+TEST_P(DisplacedDestinationTest, IsNotReplaced) {
+    const DisplacedCase& test_case = GetParam();
+    test_case.prepare(dir_);
+    ConverterRun run = Arguments({"src.dat", test_case.destination});
+    run.environment = {"LD_PRELOAD=" ROZUDUZOD_FILE_FAULTS_PATH,
+                       std::string("ROZUDUZOD_SYNC_FAULT=replace:") + test_case.displaced,
+                       "ASAN_OPTIONS=verify_asan_link_order=0"};
+    const RunResult result = Run(run);
+    ExpectRefusal(result, test_case.destination, "I/O ｴﾗｰ (32)");
+    EXPECT_EQ(ReadBytes(dir_ / test_case.displaced), "another program's\r\n");
+    EXPECT_EQ(Entries(), test_case.entries);
+}
+
+const std::vector<DisplacedCase> kDisplacedCases = {
+    {"ExistingFile",
+     [](const fs::path& dir) { WriteBytes(dir / "out.dat", "earlier"); },
+     "out.dat",
+     "out.dat",
+     {"out.dat", "src.dat"}},
+    {"NewFile", [](const fs::path&) {}, "new.dat", "new.dat", {"new.dat", "src.dat"}},
+    {"LinkToAFileNotThereYet",
+     [](const fs::path& dir) { fs::create_symlink("target.dat", dir / "link.dat"); },
+     "link.dat",
+     "target.dat",
+     {"link.dat", "src.dat", "target.dat"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Destinations, DisplacedDestinationTest,
+                         ::testing::ValuesIn(kDisplacedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- A limit on file sizes (`ulimit -f`) ---
 
 // The new log is larger than the user's limit: the write fails with EFBIG (27), told as an I/O

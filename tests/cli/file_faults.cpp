@@ -8,6 +8,9 @@
 //   "rename-directory:OLD:NEW" syncing a regular file first renames the directory OLD to NEW
 //                              (relative to the working directory), as another program or the
 //                              user moving the destination's folder meanwhile
+//   "replace:NAME"             syncing a regular file first puts a new file of another program
+//                              at NAME (relative to the working directory) in place of what is
+//                              there, if anything
 // ROZUDUZOD_READ_FAULT says what another program does to the file named NAME right after the
 // converter's first read of it:
 //   "append:NAME"   appends a line to it, as a logbook adding a fill-up does
@@ -52,6 +55,9 @@ bool IsDirectory(int fd) {
     return fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// What another program puts in the destination's place ("replace:NAME").
+constexpr std::string_view kOtherProgramsFile = "another program's\r\n";
+
 // Takes one action of ROZUDUZOD_SYNC_FAULT; false when the sync is to fail.
 bool TakeSyncAction(std::string_view action, bool directory) {
     if (action == "file") {
@@ -70,6 +76,12 @@ bool TakeSyncAction(std::string_view action, bool directory) {
         const size_t colon = names.find(':');
         rename(std::string(names.substr(0, colon)).c_str(),
                std::string(names.substr(colon + 1)).c_str());
+    } else if (action.starts_with("replace:")) {
+        const std::string name(action.substr(8));
+        unlink(name.c_str());
+        const int other = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        (void)!write(other, kOtherProgramsFile.data(), kOtherProgramsFile.size());
+        close(other);
     }
     return true;
 }

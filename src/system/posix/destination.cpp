@@ -94,6 +94,13 @@ LinksEnd FollowLinksOf(const std::string& path) {
     }
 }
 
+Destination DestinationAt(Place place) {
+    Destination destination;
+    destination.directory = std::move(place.directory);
+    destination.name = std::move(place.name);
+    return destination;
+}
+
 // Only a regular file that this user may write is replaced. A file without any write permission
 // is kept as it is even for a user whom the system would let write it (the superuser).
 void CheckMayReplace(const Place& place, const struct stat& status, const std::string& path) {
@@ -121,27 +128,28 @@ Destination ExistingFile(const std::string& path, const FileDescriptor& file) {
         ThrowInOut(EBUSY, path);
     }
     CheckMayReplace(end.place, status, path);
-    return {std::move(end.place.directory), std::move(end.place.name), status, std::nullopt};
+    Destination destination = DestinationAt(std::move(end.place));
+    destination.found = status;
+    return destination;
 }
 
 // A link to a file that is not there: the file is made where the links lead, then the kernel's
 // own open decides whether the link may be followed to it; where it may not, the file goes again.
 Destination MadeForLink(const std::string& path, Place place, InterruptionGuard& guard) {
-    Destination destination{std::move(place.directory), std::move(place.name), std::nullopt,
-                            std::nullopt};
-    struct stat made_status {};
+    Destination destination = DestinationAt(std::move(place));
     int error = 0;
     destination.made_for_link =
         guard.MakeWatched(destination.directory.Get(), destination.name, [&] {
-            const FileDescriptor made(
+            destination.held = FileDescriptor(
                 openat(destination.directory.Get(), destination.name.c_str(),
                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600));
-            error = made.IsOpen() && fstat(made.Get(), &made_status) == 0 ? 0 : errno;
-            return made.IsOpen();
+            error = errno;
+            return destination.held.Get();
         });
-    if (!destination.made_for_link || error != 0) {
+    if (!destination.made_for_link) {
         ThrowInOut(error, path);
     }
+    const struct stat& made_status = destination.made_for_link->Status();
     const FileDescriptor followed(open(path.c_str(), kPlaceHandle));
     struct stat followed_status {};
     if (!followed.IsOpen() || fstat(followed.Get(), &followed_status) != 0) {
@@ -165,7 +173,7 @@ Destination MissingFile(const std::string& path, InterruptionGuard& guard) {
     if (end.through_link) {
         return MadeForLink(path, std::move(end.place), guard);
     }
-    return {std::move(end.place.directory), std::move(end.place.name), std::nullopt, std::nullopt};
+    return DestinationAt(std::move(end.place));
 }
 
 }  // namespace

@@ -24,6 +24,10 @@ struct Destination {
     // What the name referred to when the save started: the existing file, or the file made for a
     // link; nothing for a new file, whose name must still be free when the save completes.
     std::optional<struct stat> found;
+    // That file, held open while the save runs, so that its number (the inode) cannot pass to
+    // another file meanwhile and let that file pass for it: the file made for a link from the
+    // start, an existing file once it is locked.
+    FileDescriptor held;
     // A link to a file that does not exist yet leads to an empty file made where it points, so
     // that the save takes the link's target's place; it goes again if the save does not
     // complete, and the guard watches it until then.

@@ -118,8 +118,6 @@ struct FileReplacement::State {
     posix::InterruptionGuard guard;
     FileSizeSignalIgnored file_size_signal_ignored;
     Destination destination;
-    // An existing destination, opened to hold its lock while the save runs.
-    FileDescriptor locked;
     FileDescriptor temporary;
     std::optional<MadeFile> temporary_file;
 
@@ -136,6 +134,7 @@ struct FileReplacement::State {
 // Opened through the directory's handle without following a link, and checked to be the file
 // found, so that the lock is on that very file.
 void FileReplacement::State::LockExisting() {
+    FileDescriptor& locked = destination.held;
     locked = FileDescriptor(openat(Directory(), destination.name.c_str(),
                                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat status {};
@@ -160,7 +159,7 @@ void FileReplacement::State::CreateTemporary() {
                 openat(Directory(), name.c_str(),
                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
             error = errno;
-            return temporary.IsOpen();
+            return temporary.Get();
         });
         if (temporary_file) {
             return;
@@ -243,7 +242,7 @@ void FileReplacement::Commit() {
     }
     // From here on the save has succeeded, and nothing turns that into an error.
     SyncDirectory(state.Directory());
-    state.locked.Close();
+    state.destination.held.Close();
 }
 
 }  // namespace rozuduzod::system

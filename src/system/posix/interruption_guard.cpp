@@ -19,13 +19,23 @@ constexpr size_t kLongestName = 255;
 volatile sig_atomic_t g_in_use[kSlots] = {};
 int g_directories[kSlots] = {};
 char g_names[kSlots][kLongestName + 1] = {};
+struct stat g_statuses[kSlots] = {};
 
-// unlinkat may be called in a signal handler; it reaches the file through its directory's
-// handle, wherever the directory is now.
+// Removes `name` from `directory` if it is still the file `made`: another program may have put a
+// file of its own there meanwhile, which stays. The file is reached through its directory's
+// handle, wherever the directory is now. fstatat and unlinkat may be called in a signal handler.
+void RemoveIfStillMade(int directory, const char* name, const struct stat& made) noexcept {
+    struct stat now {};
+    if (fstatat(directory, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == made.st_dev &&
+        now.st_ino == made.st_ino) {
+        unlinkat(directory, name, 0);
+    }
+}
+
 extern "C" void RemoveWatchedFilesAndEnd(int signal_number) {
     for (int slot = 0; slot < kSlots; ++slot) {
         if (g_in_use[slot] != 0) {
-            unlinkat(g_directories[slot], g_names[slot], 0);
+            RemoveIfStillMade(g_directories[slot], g_names[slot], g_statuses[slot]);
         }
     }
     struct sigaction default_action {};
@@ -53,7 +63,7 @@ void Unwatch(int slot) noexcept {
 
 void MadeFile::Remove() noexcept {
     if (std::exchange(removed_, false)) {
-        unlinkat(directory_, name_.c_str(), 0);
+        RemoveIfStillMade(directory_, name_.c_str(), status_);
     }
     Unwatch(std::exchange(slot_, kNoSlot));
 }
@@ -86,13 +96,15 @@ InterruptionGuard::~InterruptionGuard() {
     }
 }
 
-int InterruptionGuard::Watch(int directory, const std::string& name) noexcept {
+int InterruptionGuard::Watch(int directory, const std::string& name,
+                             const struct stat& status) noexcept {
     if (name.empty() || name.size() > kLongestName) {
         return MadeFile::kNoSlot;
     }
     for (int slot = 0; slot < kSlots; ++slot) {
         if (g_in_use[slot] == 0) {
             g_directories[slot] = directory;
+            g_statuses[slot] = status;
             std::memcpy(g_names[slot], name.c_str(), name.size() + 1);
             g_in_use[slot] = 1;
             return slot;

@@ -6,6 +6,7 @@
 // been moved meanwhile.
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <initializer_list>
 #include <optional>
@@ -35,26 +36,35 @@ class MadeFile {
 
     int Directory() const { return directory_; }
     const std::string& Name() const { return name_; }
+    // The file as it was made.
+    const struct stat& Status() const { return status_; }
     // The file has taken the destination's place: it stays, and its guard stops watching it.
     void Keep() noexcept;
 
   private:
     friend class InterruptionGuard;
     static constexpr int kNoSlot = -1;
-    MadeFile(int directory, std::string name, int slot)
-        : directory_(directory), name_(std::move(name)), slot_(slot), removed_(true) {}
+    MadeFile(int directory, std::string name, const struct stat& status, int slot)
+        : directory_(directory),
+          name_(std::move(name)),
+          status_(status),
+          slot_(slot),
+          removed_(true) {}
 
-    // Removes the file unless it was kept, and stops watching it.
+    // Removes the file unless it was kept or another program has put a file of its own in its
+    // place, and stops watching it.
     void Remove() noexcept;
     void TakeOver(MadeFile& other) noexcept {
         directory_ = other.directory_;
         name_ = std::move(other.name_);
+        status_ = other.status_;
         slot_ = std::exchange(other.slot_, kNoSlot);
         removed_ = std::exchange(other.removed_, false);
     }
 
     int directory_ = -1;
     std::string name_;
+    struct stat status_ {};
     int slot_ = kNoSlot;    // where the signal handler finds it
     bool removed_ = false;  // whether this object removes the file when it ends
 };
@@ -68,16 +78,20 @@ class InterruptionGuard {
     InterruptionGuard(const InterruptionGuard&) = delete;
     InterruptionGuard& operator=(const InterruptionGuard&) = delete;
 
-    // Makes the file `name` in `directory` with `make`, which returns whether it made it, without
-    // a moment in which a signal could end the program with the file made but not yet watched.
+    // Makes the file `name` in `directory` with `make`, which returns the made file's open
+    // descriptor (-1 when it made none), without a moment in which a signal could end the
+    // program with the file made but not yet watched.
     template <typename Make>
     std::optional<MadeFile> MakeWatched(int directory, std::string name, Make&& make) {
         const SignalsHeldBack held_back;
-        if (!make()) {
+        const int made = make();
+        if (made < 0) {
             return std::nullopt;
         }
-        const int slot = Watch(directory, name);
-        return MadeFile(directory, std::move(name), slot);
+        struct stat status {};
+        fstat(made, &status);  // cannot fail on an open descriptor
+        const int slot = Watch(directory, name, status);
+        return MadeFile(directory, std::move(name), status, slot);
     }
     // Runs `replace`, which puts a made file in the destination's place and returns whether it
     // did; once it has, `files` are kept, without a moment in which a signal could remove what
@@ -111,7 +125,7 @@ class InterruptionGuard {
 
     // The slot the signal handler finds the file in, or MadeFile::kNoSlot when none is free or
     // the name is too long for one (the file is then not watched).
-    static int Watch(int directory, const std::string& name) noexcept;
+    static int Watch(int directory, const std::string& name, const struct stat& status) noexcept;
 
     bool taken_over_[3] = {false, false, false};
 };

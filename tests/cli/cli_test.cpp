@@ -269,7 +269,8 @@ TEST_P(GasListStatusTest, IsAnErrorNamingTheList) {
 
 const std::vector<GasStatusCase> kGasStatusCases = {
     {"FailingDisk",
-     {"LD_PRELOAD=" ROZUDUZOD_FILE_FAULTS_PATH, "ROZUDUZOD_STAT_FAULT=gas.dat"},
+     {"LD_PRELOAD=" ROZUDUZOD_FILE_FAULTS_PATH, "ROZUDUZOD_STAT_FAULT=gas.dat",
+      "ASAN_OPTIONS=verify_asan_link_order=0"},
      [](const fs::path&) {},
      true,
      "I/O ｴﾗｰ (1005)"},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cell_sink.hpp"
+#include "entry.hpp"
 #include "errors.hpp"
 #include "files.hpp"
 #include "fuel_log.hpp"
@@ -197,19 +198,24 @@ int Main(const std::vector<std::string>& arguments) {
 }
 
 }  // namespace
-}  // namespace rozuduzod::cli
 
 // Every error ends the converter with its message and exit status 1, running out of memory
 // included; none ends it as a crash.
-int main(int argc, char** argv) {
-    if (!rozuduzod::cli::HasMemoryForErrors()) {
-        rozuduzod::cli::WriteToStandardError(rozuduzod::cli::kOutOfMemoryLine);
-        return rozuduzod::cli::kExitFailure;
+int ConverterMain(int argc, char** argv) {
+    if (!HasMemoryForErrors()) {
+        WriteToStandardError(kOutOfMemoryLine);
+        return kExitFailure;
     }
     try {
-        return rozuduzod::cli::Main(rozuduzod::system::ProgramArguments(argc, argv));
+        return Main(system::ProgramArguments(argc, argv));
     } catch (...) {
-        rozuduzod::cli::ReportFinalError(std::current_exception(), std::string());
-        return rozuduzod::cli::kExitFailure;
+        ReportFinalError(std::current_exception(), std::string());
+        return kExitFailure;
     }
 }
+
+}  // namespace rozuduzod::cli
+
+#ifndef _WIN32
+int main(int argc, char** argv) { return rozuduzod::cli::ConverterMain(argc, argv); }
+#endif

@@ -65,7 +65,10 @@ int InOutCodeOf(const std::error_code& error, const std::string& path) {
         case EISDIR:
         case EROFS:
             return io_code::kAccessDenied;
-        case EWOULDBLOCK:  // the same number as EAGAIN: a lock another program holds
+        case EWOULDBLOCK:  // a lock another program holds
+#if EAGAIN != EWOULDBLOCK
+        case EAGAIN:  // the same number on Linux, not in every C library
+#endif
         case ETXTBSY:
         case EBUSY:
             return io_code::kSharingViolation;

@@ -134,6 +134,14 @@ bool ConverterRunsOnNode() {
 #endif
 }
 
+bool ConverterRunsOnWindows() {
+#if defined(ROZUDUZOD_CLI_ON_WINDOWS)
+    return true;
+#else
+    return false;
+#endif
+}
+
 // Node runs in the host's own process, so what reaches the host's processes reaches it too.
 bool ConverterIsEmulated() {
     return std::string_view(ROZUDUZOD_CLI_LAUNCHER) != "" && !ConverterRunsOnNode();

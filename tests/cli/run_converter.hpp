@@ -70,6 +70,11 @@ bool ConverterIsEmulated();
 // what Node cannot do skips itself there, saying why.
 bool ConverterRunsOnNode();
 
+// True when the converter is the Windows one, run under Wine: a Windows program, which no
+// library of this machine's can be preloaded into, which no POSIX signal reaches as one, and
+// which Wine runs only for the user who owns its prefix.
+bool ConverterRunsOnWindows();
+
 // A test that runs the converter in a scratch directory of its own, with the C locale (fallback
 // day names).
 class ConverterTest : public ::testing::Test {

@@ -72,7 +72,9 @@ const std::vector<ErrnoCase> kErrnoCases = {
     {"ETXTBSY", ETXTBSY, 32},
     {"EBUSY", EBUSY, 32},
     {"ENOSPC", ENOSPC, 101},
+#ifdef EDQUOT
     {"EDQUOT", EDQUOT, 101},
+#endif
     // Errors without a code of their own never take the message of another.
     {"EIO", EIO, 1000 + EIO},
     {"EBADF", EBADF, 1000 + EBADF},

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,12 +41,28 @@ inline void WriteBytesOrThrow(const std::filesystem::path& path, std::string_vie
 class ScratchDirectory {
   public:
     ScratchDirectory() {
+#ifdef _WIN32
+        // Windows has no mkdtemp: random names are tried until one is new.
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const std::filesystem::path candidate =
+                std::filesystem::temp_directory_path() /
+                ("rozuduzod-" + std::to_string(random() % 1000000000));
+            if (std::filesystem::create_directory(candidate)) {
+                path_ = candidate;
+            }
+        }
+        if (path_.empty()) {
+            throw std::runtime_error("cannot create a scratch directory");
+        }
+#else
         std::string pattern =
             (std::filesystem::temp_directory_path() / "rozuduzod-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("cannot create a scratch directory from " + pattern);
         }
         path_ = pattern;
+#endif
     }
     ~ScratchDirectory() {
         std::error_code ignored;

@@ -223,6 +223,10 @@ TEST_F(CliTest, SourceLockedByAnotherProgramFailsWithCode32) {
     if (testing::ConverterRunsOnNode()) {
         GTEST_SKIP() << "Node has no advisory locks: a lock another program holds goes unnoticed";
     }
+    if (testing::ConverterRunsOnWindows()) {
+        GTEST_SKIP() << "a Linux program's lock is no Windows sharing under Wine (the Windows "
+                        "side's own tests hold the source open in Windows' way)";
+    }
     WriteBytes(dir_ / "log.dat", "1998\r\n");
     LockHolder writer((dir_ / "log.dat").string(), LOCK_EX);
     ASSERT_TRUE(writer.Locked());

@@ -74,6 +74,10 @@ class SafetyTest : public testing::ConverterTest {
 
 bool IsSuperuser() { return geteuid() == 0; }
 constexpr const char* kNeedsSuperuser = "playing another user needs the superuser";
+constexpr const char* kWineIsItsOwners =
+    "Wine runs a Windows program only for the user who owns its prefix";
+constexpr const char* kNoPreloadOnWindows =
+    "no library of this machine's can be preloaded into a Windows program under Wine";
 
 // --- The source log as its own destination ---
 
@@ -123,6 +127,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, SameFileTest, ::testing::ValuesIn(kSameFileCases
 // --- Making the save durable ---
 
 TEST_F(SafetyTest, FailingSyncLeavesTheDestinationAsItWas) {
+    if (testing::ConverterRunsOnWindows()) {
+        GTEST_SKIP() << kNoPreloadOnWindows;
+    }
     testing::WriteBytes(dir_ / "out.dat", "earlier");
     const RunResult result = RunWithSyncFault("file", {"src.dat", "out.dat"});
     EXPECT_EQ(result.exit_code, 1);
@@ -141,6 +148,9 @@ TEST_F(SafetyTest, FailingSyncOfTheDirectoryComesAfterTheSaveSucceeded) {
 
 // A directory the user may write but not list cannot be synced; the save is done all the same.
 TEST_F(SafetyTest, DirectoryThatMayNotBeReadTakesTheSave) {
+    if (testing::ConverterRunsOnWindows()) {
+        GTEST_SKIP() << kWineIsItsOwners;
+    }
     if (!IsSuperuser()) {
         GTEST_SKIP() << kNeedsSuperuser;
     }
@@ -158,6 +168,9 @@ TEST_F(SafetyTest, DirectoryThatMayNotBeReadTakesTheSave) {
 class InterruptedSaveTest : public SafetyTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(InterruptedSaveTest, LeavesNoTemporaryFileAndEndsAsTheSignalAsks) {
+    if (testing::ConverterRunsOnWindows()) {
+        GTEST_SKIP() << kNoPreloadOnWindows;
+    }
     testing::WriteBytes(dir_ / "out.dat", "earlier");
     const RunResult replacing =
         RunWithSyncFault("signal:" + std::to_string(GetParam()), {"src.dat", "out.dat"});
@@ -173,6 +186,9 @@ TEST_P(InterruptedSaveTest, LeavesNoTemporaryFileAndEndsAsTheSignalAsks) {
 // A link to a file not there yet leads the save to make that file; interrupted, the link is left
 // leading nowhere, as it was.
 TEST_P(InterruptedSaveTest, ThroughALinkLeavesTheLinkAsItWas) {
+    if (testing::ConverterRunsOnWindows()) {
+        GTEST_SKIP() << kNoPreloadOnWindows;
+    }
     fs::create_symlink("target.dat", dir_ / "link.dat");
     const RunResult result =
         RunWithSyncFault("signal:" + std::to_string(GetParam()), {"src.dat", "link.dat"});
@@ -204,6 +220,9 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptedSaveTest, ::testing::ValuesIn(kInte
 // --- Permissions ---
 
 TEST_F(SafetyTest, FileThisUserMayNotWriteIsKept) {
+    if (testing::ConverterRunsOnWindows()) {
+        GTEST_SKIP() << kWineIsItsOwners;
+    }
     if (!IsSuperuser()) {
         GTEST_SKIP() << kNeedsSuperuser;
     }
@@ -243,7 +262,11 @@ TEST_P(FailingOutputTest, IsTheConvertersError) {
     run.output = GetParam().output;
     const RunResult result = Run(run);
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.err, ErrorLine(GetParam().message));
+    // Windows tells a missing standard output by its own code for a handle that is none (6).
+    const bool windows_without_output =
+        testing::ConverterRunsOnWindows() && GetParam().output == ConverterRun::Output::kClosed;
+    EXPECT_EQ(result.err,
+              ErrorLine(windows_without_output ? "I/O ｴﾗｰ (1006)" : GetParam().message));
 }
 
 const std::vector<OutputCase> kOutputCases = {
@@ -269,7 +292,12 @@ TEST_F(SafetyTest, ReaderThatStopsEarlyEndsTheListingQuietly) {
         run.output = ConverterRun::Output::kPipeWithoutReader;
         run.sigpipe_ignored = ignored;
         const RunResult result = Run(run);
-        EXPECT_EQ(result.signal, SIGPIPE) << "SIGPIPE ignored: " << ignored;
+        if (testing::ConverterRunsOnWindows()) {
+            // Windows has no SIGPIPE: the status a shell reports for a program it ended.
+            EXPECT_EQ(result.exit_code, 128 + SIGPIPE) << "SIGPIPE ignored: " << ignored;
+        } else {
+            EXPECT_EQ(result.signal, SIGPIPE) << "SIGPIPE ignored: " << ignored;
+        }
         EXPECT_EQ(result.err, "");
     }
 }
@@ -479,6 +507,9 @@ class ChangedWhileReadTest : public SafetyTest,
                              public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ChangedWhileReadTest, IsRefusedAndNothingIsSaved) {
+    if (testing::ConverterRunsOnWindows()) {
+        GTEST_SKIP() << kNoPreloadOnWindows;
+    }
     const RunResult result = RunWithReadFault(GetParam(), "src.dat", {"src.dat", "out.dat"});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.err, ErrorLine("src.dat: I/O ｴﾗｰ (32)"));
@@ -489,6 +520,10 @@ INSTANTIATE_TEST_SUITE_P(Changes, ChangedWhileReadTest, ::testing::Values("appen
                          [](const auto& info) { return std::string(info.param); });
 
 TEST_F(SafetyTest, SourceThatChangesWhileReadIsNeverSavedTorn) {
+    if (testing::ConverterRunsOnWindows()) {
+        GTEST_SKIP() << "Windows holds off every other writer while the source is read, but a "
+                        "Linux program writes past Wine's sharing";
+    }
     const AppendingProgram appending(dir_ / "src.dat");
     int saves = 0;
     for (int run = 0; run < 40; ++run) {

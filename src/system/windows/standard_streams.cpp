@@ -70,7 +70,8 @@ bool WriteAll(HANDLE stream, std::string_view bytes) {
 void WriteStandardOutput(std::string_view bytes) {
     if (!WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), bytes)) {
         const DWORD error = GetLastError();
-        if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE) {
+        if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ||
+            error == ERROR_PIPE_NOT_CONNECTED) {
             ExitProcess(kClosedPipeStatus);
         }
         windows::ThrowWindowsError(error, "standard output");

@@ -45,6 +45,7 @@ std::optional<std::errc> ConditionOf(DWORD code) {
             return std::errc::file_exists;
         case ERROR_BROKEN_PIPE:
         case ERROR_NO_DATA:
+        case ERROR_PIPE_NOT_CONNECTED:
             return std::errc::broken_pipe;
         case ERROR_NOT_SAME_DEVICE:
             return std::errc::cross_device_link;

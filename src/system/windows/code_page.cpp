@@ -15,6 +15,25 @@ bool IsLeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
+// The single bytes that code page 932's published table leaves without a character, which
+// Windows nonetheless passes through (0x80 as U+0080, the others as private characters): they
+// are no text of a log, as everywhere else.
+bool IsUndefinedSingleByte(unsigned char byte) {
+    return byte == 0x80 || byte == 0xA0 || byte >= 0xFD;
+}
+
+bool HoldsUndefinedSingleByte(std::string_view shift_jis) {
+    for (size_t at = 0; at < shift_jis.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(shift_jis[at]);
+        if (IsLeadByte(byte)) {
+            ++at;
+        } else if (IsUndefinedSingleByte(byte)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // UTF-16 of `bytes` in `code_page`; nothing when a byte is not of it (or `bytes` is empty, which
 // Windows refuses to convert).
 std::optional<std::wstring> ToWide(UINT code_page, std::string_view bytes) {
@@ -47,10 +66,12 @@ std::string DecodeByCharacter(std::string_view shift_jis) {
     std::string utf8;
     utf8.reserve(shift_jis.size() * 3 / 2);
     while (!shift_jis.empty()) {
-        const size_t length = IsLeadByte(static_cast<unsigned char>(shift_jis[0])) ? 2 : 1;
+        const auto first = static_cast<unsigned char>(shift_jis[0]);
+        const size_t length = IsLeadByte(first) ? 2 : 1;
         const std::optional<std::wstring> character =
-            shift_jis.size() >= length ? ToWide(kCodePage932, shift_jis.substr(0, length))
-                                       : std::nullopt;
+            shift_jis.size() >= length && !IsUndefinedSingleByte(first)
+                ? ToWide(kCodePage932, shift_jis.substr(0, length))
+                : std::nullopt;
         if (character) {
             AppendUtf8(*character, utf8);
             shift_jis.remove_prefix(length);
@@ -68,7 +89,8 @@ std::string ShiftJisToUtf8(std::string_view shift_jis) {
     if (shift_jis.empty()) {
         return {};
     }
-    const std::optional<std::wstring> wide = ToWide(kCodePage932, shift_jis);
+    const std::optional<std::wstring> wide =
+        HoldsUndefinedSingleByte(shift_jis) ? std::nullopt : ToWide(kCodePage932, shift_jis);
     if (!wide) {
         return DecodeByCharacter(shift_jis);
     }
@@ -97,7 +119,7 @@ std::optional<std::string> Utf8ToShiftJis(std::string_view utf8) {
     std::string shift_jis(static_cast<size_t>(length), '\0');
     WideCharToMultiByte(kCodePage932, WC_NO_BEST_FIT_CHARS, wide->data(), size, shift_jis.data(),
                         length, nullptr, &used_default);
-    if (used_default) {
+    if (used_default || HoldsUndefinedSingleByte(shift_jis)) {
         return std::nullopt;
     }
     return shift_jis;

@@ -33,6 +33,8 @@ TEST(WindowsCodePageTest, DecodesEveryByteOrReplacesIt) {
         {"a\x81 b", "a\xEF\xBF\xBD b"},                     // a lead byte before ASCII
         {"\x85\x40x", "\xEF\xBF\xBD@x"},                    // a pair that is no character
         {"\x82\xA0\x85\x40\x82\xA0", "あ\xEF\xBF\xBD@あ"},  // valid text around a fault
+        {"\x80\xA0\xFD\xFE\xFF",                            // bytes that are no character
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ShiftJisToUtf8(c.shift_jis), c.utf8) << Literal(c.shift_jis);
@@ -49,9 +51,11 @@ TEST(WindowsCodePageTest, EncodesOnlyWhatShiftJisHolds) {
         {"晴れ", "\x90\xB0\x82\xEA"},
         {"ｱ~\\", "\xB1~\\"},
         {"①", "\x87\x40"},
-        {"¥", std::nullopt},             // no look-alike in its place
-        {"😀", std::nullopt},             // beyond Shift-JIS
-        {"\xFF", std::nullopt},          // not UTF-8
+        {"¥", std::nullopt},       // no look-alike in its place
+        {"😀", std::nullopt},       // beyond Shift-JIS
+        {"\xFF", std::nullopt},    // not UTF-8
+        {"\u0080", std::nullopt},  // passed through by Windows alone
+        {"\uF8F0", std::nullopt},
         {"\xED\xA0\x80", std::nullopt},  // a surrogate's bytes
         {"\xC0\xAF", std::nullopt},      // an overlong form
         {std::string("a\0b", 3), std::string("a\0b", 3)},

@@ -43,7 +43,8 @@ bool WriteAll(HANDLE stream, std::string_view bytes) {
         return false;
     }
     if (IsConsole(stream)) {
-        std::wstring_view text = ConsoleText(bytes);
+        const std::wstring wide = ConsoleText(bytes);
+        std::wstring_view text = wide;
         while (!text.empty()) {
             DWORD written = 0;
             const DWORD chunk = static_cast<DWORD>(std::min<size_t>(text.size(), kConsoleChunk));

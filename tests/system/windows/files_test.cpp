@@ -135,17 +135,22 @@ TEST_F(WindowsFilesTest, SaveReplacesOnlyOnCommitAndLeavesNothingBehind) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"out.dat"});
 }
 
-TEST_F(WindowsFilesTest, DestinationIsHeldAgainstWritersWhileSaving) {
-    const std::string destination = Write(u8"out.dat", "old\r\n");
+// Neither the destination nor its folder can be written, renamed or deleted while a save runs,
+// so the name checked at the start is the name replaced at the end.
+TEST_F(WindowsFilesTest, DestinationAndItsFolderAreHeldWhileSaving) {
+    fs::create_directory(Path(u8"folder"));
+    const std::string destination = Write(u8"folder/out.dat", "old\r\n");
     AtomicTextFileWriter file(destination);
-    EXPECT_FALSE(OpenElsewhere(Path(u8"out.dat"), GENERIC_WRITE,
+    EXPECT_FALSE(OpenElsewhere(Path(u8"folder/out.dat"), GENERIC_WRITE,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE)
                      .IsOpen());
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-    EXPECT_FALSE(MoveFileW(Path(u8"out.dat").c_str(), Path(u8"moved.dat").c_str()));
+    EXPECT_FALSE(MoveFileW(Path(u8"folder/out.dat").c_str(), Path(u8"moved.dat").c_str()));
+    EXPECT_FALSE(MoveFileW(Path(u8"folder").c_str(), Path(u8"moved").c_str()));
     file.WriteLine("new");
     file.Commit();
-    EXPECT_EQ(Read(u8"out.dat"), "new\r\n");
+    EXPECT_EQ(Read(u8"folder/out.dat"), "new\r\n");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"folder", "folder\\out.dat"}));
 }
 
 TEST_F(WindowsFilesTest, RefusedSavesChangeNothing) {

@@ -101,6 +101,11 @@ TEST_F(CheckTest, WeatherFaultIsToldOnceWithoutALine) {
 // A source's name is shown as the terminal may show it: neither a line end nor an escape sequence
 // of a name reaches the terminal.
 TEST_F(CheckTest, ShowsTheSourceNameWithEscapes) {
+    if (testing::ConverterRunsOnWindows()) {
+        GTEST_SKIP()
+            << "Windows names hold no control characters, and bytes that are not UTF-8 reach "
+               "a Windows program under Wine as U+FFFD";
+    }
     const std::string name = "a\nb\x1b[2J\xfe.dat";
     testing::WriteBytes(dir_ / name, LogOf({{{4, "x"}}}));
     const RunResult result = Run({"--check", name});

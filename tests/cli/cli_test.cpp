@@ -114,6 +114,12 @@ void PrintTo(const FailureCase& test_case, std::ostream* out) { *out << test_cas
 class CliFailureTest : public CliTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(CliFailureTest, PrintsOneLineAndExitsWithOne) {
+    if (testing::ConverterRunsOnWindows() &&
+        std::string_view(GetParam().name).starts_with("Name")) {
+        GTEST_SKIP() << "Windows names hold no control characters and take a backslash as a "
+                        "separator; bytes that are not UTF-8 reach a Windows program under Wine "
+                        "as U+FFFD";
+    }
     WriteBytes(dir_ / "log.dat", Sjis("1998\r\n5\r\n17\r\n350.5\r\n30\r\n1\r\n1\r\n3000\r\n0\r\n"));
     RunResult result = Run(GetParam().arguments);
     EXPECT_EQ(result.exit_code, 1);
@@ -252,6 +258,10 @@ void PrintTo(const GasStatusCase& test_case, std::ostream* out) { *out << test_c
 class GasListStatusTest : public CliTest, public ::testing::WithParamInterface<GasStatusCase> {};
 
 TEST_P(GasListStatusTest, IsAnErrorNamingTheList) {
+    if (testing::ConverterRunsOnWindows() && std::string_view(GetParam().name) == "LinkLoop") {
+        GTEST_SKIP() << "Windows gives its own code for a loop of links (1921), shown as "
+                        "I/O ｴﾗｰ (2921)";
+    }
     if (GetParam().needs_preloading && testing::ConverterIsEmulated()) {
         GTEST_SKIP() << "a preloaded library does not reach an emulated converter's calls";
     }
@@ -350,6 +360,11 @@ const std::string kUnknownLocaleWarning =
 class DayNameTest : public LocaleTest {};
 
 TEST_P(DayNameTest, FollowsTheTimeCategory) {
+    if (testing::ConverterRunsOnWindows() &&
+        std::string_view(GetParam().name).starts_with("Unknown")) {
+        GTEST_SKIP() << "Windows has one user locale for day names and numbers, not the POSIX "
+                        "categories, and every locale is there to be had";
+    }
     WriteBytes(dir_ / "log.dat", Sjis("1998\r\n5\r\n17\r\n350.5\r\n30\r\n1\r\n1\r\n3000\r\n0\r\n"));
     const RunResult result = RunUnderLocale({"log.dat", "out.dat"});
     if (!skipped_because_.empty()) {
@@ -407,6 +422,10 @@ INSTANTIATE_TEST_SUITE_P(Locales, DayNameTest, ::testing::ValuesIn(kDayNameCases
 class DecimalSeparatorTest : public LocaleTest {};
 
 TEST_P(DecimalSeparatorTest, FollowsTheNumericCategory) {
+    if (testing::ConverterRunsOnWindows()) {
+        GTEST_SKIP() << "Windows has one user locale for day names and numbers, not the POSIX "
+                        "categories, and every locale is there to be had";
+    }
     WriteBytes(dir_ / "log.dat", Sjis("1998\r\n5\r\n17\r\n350" + GetParam().expected.substr(4, 1) +
                                       "5\r\n30\r\n1\r\n1\r\n3000\r\n0\r\n"));
     const RunResult result = RunUnderLocale({"--list", "log.dat"});

@@ -99,6 +99,12 @@ class DestinationTest : public testing::ConverterTest {
 // directory gets the source's own path. The save replaces the file the user named, not the
 // source.
 TEST_F(DestinationTest, WorkingDirectoryOnADetachedFileSystem) {
+    if (testing::ConverterRunsOnWindows()) {
+        GTEST_SKIP()
+            << "Wine reaches every file again by its Linux path, so what a Linux mount does "
+               "under a Windows program is Wine's; Windows has no detached file systems or "
+               "mount namespaces";
+    }
     const fs::path elsewhere = dir_ / "elsewhere";
     fs::create_directory(elsewhere);
     fs::rename(dir_ / "src.dat", elsewhere / "Ruviz.dat");
@@ -181,6 +187,12 @@ class OtherMountNamespace {
 // A destination given through /proc/PID/root of a process in another mount namespace is that
 // namespace's file; the file at the same path in the converter's own namespace stays as it was.
 TEST_F(DestinationTest, ThroughTheRootOfAnotherMountNamespace) {
+    if (testing::ConverterRunsOnWindows()) {
+        GTEST_SKIP()
+            << "Wine reaches every file again by its Linux path, so what a Linux mount does "
+               "under a Windows program is Wine's; Windows has no detached file systems or "
+               "mount namespaces";
+    }
     fs::create_directory(dir_ / "shared");
     WriteBytes(dir_ / "shared" / "out.dat", "ours");
     const OtherMountNamespace other(dir_ / "shared", "theirs");
@@ -233,6 +245,9 @@ class WithoutProcTest : public DestinationTest,
                         public ::testing::WithParamInterface<WithoutProcCase> {};
 
 TEST_P(WithoutProcTest, SavesAsWithIt) {
+    if (testing::ConverterRunsOnWindows()) {
+        GTEST_SKIP() << "Wine itself needs /proc";
+    }
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizers need /proc: without it they write warnings to standard "
                     "error and their leak check fails";
@@ -361,6 +376,11 @@ class DeepDirectory {
 };
 
 TEST_F(DestinationTest, WorkingDirectoryDeeperThanAnyPath) {
+    if (testing::ConverterRunsOnWindows()) {
+        GTEST_SKIP()
+            << "Wine cannot start in a working directory deeper than PATH_MAX, nor has Windows "
+               "such working directories";
+    }
     if (testing::ConverterRunsOnNode()) {
         GTEST_SKIP() << "Node cannot start in a working directory deeper than PATH_MAX "
                         "(process.cwd() fails with ERANGE)";
@@ -378,6 +398,9 @@ TEST_F(DestinationTest, WorkingDirectoryDeeperThanAnyPath) {
 // The user works in a directory of their own below one they may not enter (0700, another
 // user's): every name is reached from the working directory, none by its absolute path.
 TEST_F(DestinationTest, WorkingDirectoryBelowOneTheUserMayNotEnter) {
+    if (testing::ConverterRunsOnWindows()) {
+        GTEST_SKIP() << "Wine runs a Windows program only for the user who owns its prefix";
+    }
     if (!IsSuperuser()) {
         GTEST_SKIP() << "playing another user needs the superuser";
     }
@@ -427,6 +450,11 @@ class MovedDirectoryTest : public DestinationTest,
 
 TEST_P(MovedDirectoryTest, SaveFollowsTheDirectory) {
     const MovedDirectoryCase& test_case = GetParam();
+    if (testing::ConverterRunsOnWindows()) {
+        GTEST_SKIP()
+            << "no library of this machine's can be preloaded into a Windows program under "
+               "Wine (Windows' own side keeps the directory from moving while it saves)";
+    }
     if (testing::ConverterRunsOnNode()) {
         GTEST_SKIP() << "Node has no calls relative to an open directory: its save names the "
                         "destination's directory by a path, which a move leaves behind";
@@ -580,6 +608,10 @@ class FileSizeLimitTest : public DestinationTest,
                           public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(FileSizeLimitTest, SmallerThanTheLogFailsTheSave) {
+    if (testing::ConverterRunsOnWindows()) {
+        GTEST_SKIP() << "Windows has no limit on the size of the files a program writes, and Wine "
+                        "passes none on";
+    }
     std::string records;
     for (int record = 0; record < 200; ++record) {
         records += kRecord;

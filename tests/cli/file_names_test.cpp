@@ -66,6 +66,11 @@ void PrintTo(const ByteNameCase& test_case, std::ostream* out) { *out << test_ca
 class ByteNameTest : public FileNamesTest, public ::testing::WithParamInterface<ByteNameCase> {};
 
 TEST_P(ByteNameTest, NamesThatFile) {
+    if (testing::ConverterRunsOnWindows() &&
+        std::string_view(GetParam().name).find("Destination") != std::string_view::npos) {
+        GTEST_SKIP() << "Windows names files in UTF-16: a Windows program under Wine makes a "
+                        "name that is not UTF-8 under another name";
+    }
     GetParam().prepare(dir_);
     const RunResult result = RunLimited(GetParam().arguments);
     EXPECT_EQ(result.exit_code, 0) << result.err;
@@ -208,6 +213,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SpecialDestinationTest,
 
 // A source log comes through a pipe as well as from a file: a script may hand one over so.
 TEST_F(FileNamesTest, SourceThroughAPipeIsRead) {
+    if (testing::ConverterRunsOnWindows()) {
+        GTEST_SKIP() << "a Linux FIFO is no Windows pipe: Wine reads it without waiting for its "
+                        "writer, so the source is empty";
+    }
     ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0644), 0);
     const std::string fifo = (dir_ / "fifo").string();
     // The writer waits for the converter to open the pipe, for as long as the converter may run.

@@ -132,6 +132,9 @@ INSTANTIATE_TEST_SUITE_P(Names, ByteNameTest, ::testing::ValuesIn(kByteNameCases
 // arguments: one that was not UTF-8 is refused rather than taken as another file's name. The
 // native converter receives the bytes themselves.
 TEST_F(FileNamesTest, NameThatIsNotUtf8WithoutProc) {
+    if (testing::ConverterRunsOnWindows()) {
+        GTEST_SKIP() << "Wine itself needs /proc";
+    }
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizers need /proc";
 #endif

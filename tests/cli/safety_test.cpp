@@ -200,6 +200,9 @@ TEST_P(InterruptedSaveTest, ThroughALinkLeavesTheLinkAsItWas) {
 // The moment the file for the link has been made, before the save could take note of it, is the
 // one where an interruption could leave it behind, empty.
 TEST_P(InterruptedSaveTest, RightAfterTheFileForALinkIsMadeLeavesTheLinkAsItWas) {
+    if (testing::ConverterRunsOnWindows()) {
+        GTEST_SKIP() << kNoPreloadOnWindows;
+    }
     fs::create_symlink("target.dat", dir_ / "link.dat");
     const RunResult result = RunWithCreateFault("signal:" + std::to_string(GetParam()),
                                                 "target.dat", {"src.dat", "link.dat"});

@@ -570,6 +570,11 @@ class DisplacedDestinationTest : public DestinationTest,
                                  public ::testing::WithParamInterface<DisplacedCase> {};
 
 TEST_P(DisplacedDestinationTest, IsNotReplaced) {
+    if (testing::ConverterRunsOnWindows()) {
+        GTEST_SKIP()
+            << "no library of this machine's can be preloaded into a Windows program under "
+               "Wine (Windows' own side holds the destination against other programs)";
+    }
     const DisplacedCase& test_case = GetParam();
     test_case.prepare(dir_);
     ConverterRun run = Arguments({"src.dat", test_case.destination});

@@ -104,6 +104,10 @@ struct FileReplacement::State {
     std::optional<MadeFile> made_for_link;
     std::optional<MadeFile> temporary;
     File temporary_file;
+    // The existing destination, or the file made for a link, held open until the save ends: a
+    // file removed by another program meanwhile keeps its inode number while it is open, so that
+    // no file made in its place can pass for it.
+    File held;
     // Ctrl-C, SIGTERM or SIGHUP while the save runs: taken note of, and acted on at the next
     // moment when what the save has made so far is known exactly.
     node::SaveInterruption interruption;
@@ -146,10 +150,9 @@ void FileReplacement::State::ResolveExisting(const Status& found) {
     if (found.kind != node::Kind::kRegular) {
         ThrowCondition(std::errc::permission_denied, given);
     }
-    File opened;
-    node::Check(node::Open(given, node::OpenFor::kLooking, 0, opened), given);
+    node::Check(node::Open(given, node::OpenFor::kLooking, 0, held), given);
     Status status{};
-    node::Check(node::StatusOf(opened, status), given);
+    node::Check(node::StatusOf(held, status), given);
     path = WithoutLinksAtTheEnd(given);
     Status named{};
     node::Check(node::LinkStatusOf(path, named), given);
@@ -163,10 +166,9 @@ void FileReplacement::State::ResolveExisting(const Status& found) {
 // Only a creating open follows a link to a file that is not there, and only where the system
 // allows it; the file it made is then found by its path without links at the end.
 void FileReplacement::State::MakeForLink() {
-    File made;
-    node::Check(node::Open(given, node::OpenFor::kCreatingThroughLinks, kOwnerOnly, made), given);
+    node::Check(node::Open(given, node::OpenFor::kCreatingThroughLinks, kOwnerOnly, held), given);
     Status status{};
-    node::Check(node::StatusOf(made, status), given);
+    node::Check(node::StatusOf(held, status), given);
     made_for_link = MadeFile{WithoutLinksAtTheEnd(given), status};
     path = made_for_link->path;
     Status named{};
@@ -238,6 +240,7 @@ void FileReplacement::State::Discard() noexcept {
         made_for_link->RemoveIfStillThere();
         made_for_link.reset();
     }
+    held.Close();
 }
 
 void FileReplacement::State::StopIfInterrupted() {
@@ -287,6 +290,7 @@ void FileReplacement::Commit() {
     // asked meanwhile ends the program once the save is over, the destination replaced.
     state.temporary.reset();
     state.made_for_link.reset();
+    state.held.Close();
     SyncDirectoryOf(state.path);
 }
 

@@ -20,6 +20,9 @@
 namespace rozuduzod::system {
 
 // --- Files. A path is the system's own bytes, as the user gave them. ---
+// Windows names files in UTF-16: there a path is UTF-8, as the arguments arrive (see
+// ProgramArguments), and this layer turns it into UTF-16 at each call; a lone surrogate, which a
+// Windows name may hold, travels as its three UTF-8 bytes (windows/wide_text.hpp).
 
 // The bytes of the file at `path`, read as one consistent snapshot while other programs may read
 // the file too but not write it.
@@ -68,6 +71,8 @@ class FileReplacement {
 // The arguments of main(), the program's name first, as the bytes the system gave them. Where the
 // system hands a program its arguments other than as bytes (Node decodes them), a failure to know
 // one exactly is a std::system_error, so that no other file is named.
+// Windows hands them over in UTF-16, to wmain: there they are taken from Windows and given in
+// UTF-8, and `argv` is not used.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // --- The standard streams ---

@@ -83,6 +83,14 @@ bool IsC1Control(std::string_view sequence) {
 
 }  // namespace
 
+// Windows separates a path's folders by backslashes, which a name there shows as they are;
+// elsewhere a backslash is escaped as in a cell, so that every escape reads one way only.
+#ifdef _WIN32
+constexpr bool kBackslashSeparatesFolders = true;
+#else
+constexpr bool kBackslashSeparatesFolders = false;
+#endif
+
 std::string NameText(std::string_view name) {
     if (IsPlainText(name)) {
         return std::string(name);
@@ -92,7 +100,9 @@ std::string NameText(std::string_view name) {
         // A byte that starts no valid sequence stands for itself, and the next byte starts anew.
         const size_t length = std::max<size_t>(Utf8SequenceLength(name), 1);
         const std::string_view sequence = name.substr(0, length);
-        if (length == 1 && static_cast<unsigned char>(sequence.front()) < 0x80) {
+        if (kBackslashSeparatesFolders && sequence.front() == '\\') {
+            out += sequence.front();
+        } else if (length == 1 && static_cast<unsigned char>(sequence.front()) < 0x80) {
             AppendVisible(out, sequence.front());
         } else if (length == 1 || IsC1Control(sequence)) {
             for (const char byte : sequence) {

@@ -168,6 +168,15 @@ const std::vector<FailureCase> kFailureCases = {
 INSTANTIATE_TEST_SUITE_P(Errors, CliFailureTest, ::testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CliTest, NamesAWindowsPathWithItsBackslashes) {
+    if (!testing::ConverterRunsOnWindows()) {
+        GTEST_SKIP() << "only Windows separates a path's folders by backslashes";
+    }
+    const RunResult result = Run({"no\\such\\log.dat"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "rozuduzod-cli: no\\such\\log.dat: 不正なﾌｧｲﾙ名です.\n");
+}
+
 struct UsageCase {
     const char* name;
     std::vector<std::string> arguments;

@@ -17,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ConverterRun;
+using testing::kRecord;
 using testing::ReadBytes;
 using testing::RunResult;
 using testing::WriteBytes;
@@ -42,8 +43,7 @@ TEST_F(CliTest, ConvertsTheSampleAsTheWindowSaves) {
 
 TEST_F(CliTest, DefaultsToDiraz00AndGasListOfCurrentDirectory) {
     WriteBytes(dir_ / "gas.dat", Sjis("中央通り\r\n"));
-    WriteBytes(dir_ / "Ruviz.dat",
-               Sjis("1998\r\n5\r\n17\r\n350.5\r\n30\r\n1\r\n1\r\n3000\r\n0\r\n"));
+    WriteBytes(dir_ / "Ruviz.dat", kRecord);
     RunResult result = Run({"-w", "曇り", "Ruviz.dat"});
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(ReadBytes(dir_ / "Diraz00.dat"),
@@ -120,7 +120,7 @@ TEST_P(CliFailureTest, PrintsOneLineAndExitsWithOne) {
                         "separator; bytes that are not UTF-8 reach a Windows program under Wine "
                         "as U+FFFD";
     }
-    WriteBytes(dir_ / "log.dat", Sjis("1998\r\n5\r\n17\r\n350.5\r\n30\r\n1\r\n1\r\n3000\r\n0\r\n"));
+    WriteBytes(dir_ / "log.dat", kRecord);
     RunResult result = Run(GetParam().arguments);
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, "");
@@ -227,8 +227,7 @@ TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
 }
 
 TEST_F(CliTest, DoubleDashEndsOptions) {
-    WriteBytes(dir_ / "-log.dat",
-               Sjis("1998\r\n5\r\n17\r\n350.5\r\n30\r\n1\r\n1\r\n3000\r\n0\r\n"));
+    WriteBytes(dir_ / "-log.dat", kRecord);
     RunResult result = Run({"--", "-log.dat"});
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_TRUE(fs::exists(dir_ / "Diraz00.dat"));
@@ -275,7 +274,7 @@ TEST_P(GasListStatusTest, IsAnErrorNamingTheList) {
         GTEST_SKIP() << "a preloaded library does not reach an emulated converter's calls";
     }
     WriteBytes(dir_ / "gas.dat", Sjis("中央通り\r\n"));
-    WriteBytes(dir_ / "log.dat", Sjis("1998\r\n5\r\n17\r\n350.5\r\n30\r\n1\r\n1\r\n3000\r\n0\r\n"));
+    WriteBytes(dir_ / "log.dat", kRecord);
     GetParam().prepare(dir_);
     for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
              {"log.dat"}, {"--list", "log.dat"}, {"--check", "log.dat"}}) {
@@ -374,7 +373,7 @@ TEST_P(DayNameTest, FollowsTheTimeCategory) {
         GTEST_SKIP() << "Windows has one user locale for day names and numbers, not the POSIX "
                         "categories, and every locale is there to be had";
     }
-    WriteBytes(dir_ / "log.dat", Sjis("1998\r\n5\r\n17\r\n350.5\r\n30\r\n1\r\n1\r\n3000\r\n0\r\n"));
+    WriteBytes(dir_ / "log.dat", kRecord);
     const RunResult result = RunUnderLocale({"log.dat", "out.dat"});
     if (!skipped_because_.empty()) {
         GTEST_SKIP() << skipped_because_;

@@ -30,17 +30,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ConverterRun;
+using testing::kConverted;
+using testing::kNobody;
+using testing::kNoGroup;
+using testing::kRecord;
 using testing::ReadBytes;
 using testing::RunResult;
 using testing::WriteBytes;
-
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNoGroup = 65534;
-
-const std::string kRecord = Sjis("1998\r\n5\r\n17\r\n350.5\r\n30\r\n1\r\n1\r\n3000\r\n0\r\n");
-const std::string kConverted =
-    "[DirazData]\r\nDataCount=1\r\n" +
-    Sjis("001=0,1998/05/17,Sun,  :  ,晴れ,350.5,,30.00,11.68,3000,95,レギュラー,,\r\n");
 
 // A command that runs `script` with sh; the script runs the converter as "$@".
 std::vector<std::string> Shell(const std::string& script) {

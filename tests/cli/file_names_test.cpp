@@ -22,14 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ConverterRun;
+using testing::kConverted;
+using testing::kRecord;
 using testing::ReadBytes;
 using testing::RunResult;
 using testing::WriteBytes;
 
-const std::string kRecord = Sjis("1998\r\n5\r\n17\r\n350.5\r\n30\r\n1\r\n1\r\n3000\r\n0\r\n");
-const std::string kConverted =
-    "[DirazData]\r\nDataCount=1\r\n" +
-    Sjis("001=0,1998/05/17,Sun,  :  ,晴れ,350.5,,30.00,11.68,3000,95,レギュラー,,\r\n");
 // A converter waiting for a writer or reader that never comes is ended by then.
 constexpr unsigned kSecondsAtMost = 20;
 

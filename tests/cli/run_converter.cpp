@@ -14,6 +14,7 @@
 #include "scratch_directory.hpp"
 
 namespace rozuduzod::testing {
+
 namespace {
 
 // Pointers into `texts` ending in a null pointer, as execve takes them.

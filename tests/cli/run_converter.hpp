@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "scratch_directory.hpp"
+#include "shift_jis.hpp"
 
 namespace rozuduzod::testing {
 
@@ -93,5 +94,18 @@ class ConverterTest : public ::testing::Test {
     ScratchDirectory scratch_;
     const std::filesystem::path dir_ = scratch_.Path();
 };
+
+// The user and group without any rights of their own, whom tests run the converter as.
+inline constexpr uid_t kNobody = 65534;
+inline constexpr gid_t kNoGroup = 65534;
+
+// A source log of one record, its line in the converted log and the whole converted log, under
+// the C locale (fallback day names) and without a gas list. Inline, so that they are made before
+// the tables of cases of every file that includes this one.
+inline const std::string kRecord =
+    Sjis("1998\r\n5\r\n17\r\n350.5\r\n30\r\n1\r\n1\r\n3000\r\n0\r\n");
+inline const std::string kRecordLine =
+    Sjis("001=0,1998/05/17,Sun,  :  ,晴れ,350.5,,30.00,11.68,3000,95,レギュラー,,\r\n");
+inline const std::string kConverted = "[DirazData]\r\nDataCount=1\r\n" + kRecordLine;
 
 }  // namespace rozuduzod::testing

@@ -8,6 +8,7 @@
 
 #include "system/node/code_page_932_table.hpp"
 #include "system/system.hpp"
+#include "system/utf8.hpp"
 
 namespace rozuduzod::system {
 namespace {
@@ -15,25 +16,6 @@ namespace {
 namespace cp932 = code_page_932;
 
 constexpr uint32_t kReplacementCharacter = 0xFFFD;
-constexpr uint32_t kLastCodePoint = 0x10FFFF;
-
-void AppendUtf8(uint32_t code_point, std::string& utf8) {
-    if (code_point < 0x80) {
-        utf8 += static_cast<char>(code_point);
-    } else if (code_point < 0x800) {
-        utf8 += static_cast<char>(0xC0 | code_point >> 6);
-        utf8 += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else if (code_point < 0x10000) {
-        utf8 += static_cast<char>(0xE0 | code_point >> 12);
-        utf8 += static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
-        utf8 += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else {
-        utf8 += static_cast<char>(0xF0 | code_point >> 18);
-        utf8 += static_cast<char>(0x80 | (code_point >> 12 & 0x3F));
-        utf8 += static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
-        utf8 += static_cast<char>(0x80 | (code_point & 0x3F));
-    }
-}
 
 // The character of the byte pair at the start of `bytes`, if it is one.
 std::optional<uint32_t> PairAt(std::string_view bytes) {
@@ -47,49 +29,6 @@ std::optional<uint32_t> PairAt(std::string_view bytes) {
     }
     const uint16_t code_point = cp932::kBytePairs[lead * cp932::kTrails + trail];
     return code_point != 0 ? std::optional<uint32_t>(code_point) : std::nullopt;
-}
-
-// The next character of well-formed UTF-8, taken off its front; nothing for malformed UTF-8
-// (overlong forms, surrogates, beyond U+10FFFF, cut short), which has no Shift-JIS form either.
-std::optional<uint32_t> TakeCodePoint(std::string_view& utf8) {
-    const auto lead = static_cast<unsigned char>(utf8[0]);
-    size_t length = 0;
-    uint32_t code_point = 0;
-    uint32_t lowest = 0;
-    if (lead < 0x80) {
-        length = 1;
-        code_point = lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code_point = lead & 0x1F;
-        lowest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code_point = lead & 0x0F;
-        lowest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code_point = lead & 0x07;
-        lowest = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (utf8.size() < length) {
-        return std::nullopt;
-    }
-    for (size_t at = 1; at < length; ++at) {
-        const auto byte = static_cast<unsigned char>(utf8[at]);
-        if ((byte & 0xC0) != 0x80) {
-            return std::nullopt;
-        }
-        code_point = code_point << 6 | (byte & 0x3F);
-    }
-    if (code_point < lowest || code_point > kLastCodePoint ||
-        (code_point >= 0xD800 && code_point <= 0xDFFF)) {
-        return std::nullopt;
-    }
-    utf8.remove_prefix(length);
-    return code_point;
 }
 
 // Appends the Shift-JIS of `code_point`; false when it has none.
@@ -136,7 +75,7 @@ std::string ShiftJisToUtf8(std::string_view shift_jis) {
 std::optional<std::string> Utf8ToShiftJis(std::string_view utf8) {
     std::string shift_jis;
     while (!utf8.empty()) {
-        const std::optional<uint32_t> code_point = TakeCodePoint(utf8);
+        const std::optional<uint32_t> code_point = TakeUtf8CodePoint(utf8, Surrogates::kRefused);
         if (!code_point || !AppendShiftJis(*code_point, shift_jis)) {
             return std::nullopt;
         }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "system/utf8.hpp"
 #include "system/windows/windows_errors.hpp"
 
 namespace rozuduzod::system::windows {
@@ -16,24 +17,6 @@ constexpr uint32_t kLastSurrogate = 0xDFFF;
 bool IsHighSurrogate(uint32_t unit) { return unit >= kFirstSurrogate && unit < kFirstLowSurrogate; }
 bool IsLowSurrogate(uint32_t unit) { return unit >= kFirstLowSurrogate && unit <= kLastSurrogate; }
 
-void AppendUtf8(uint32_t code_point, std::string& narrow) {
-    if (code_point < 0x80) {
-        narrow += static_cast<char>(code_point);
-    } else if (code_point < 0x800) {
-        narrow += static_cast<char>(0xC0 | code_point >> 6);
-        narrow += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else if (code_point < 0x10000) {
-        narrow += static_cast<char>(0xE0 | code_point >> 12);
-        narrow += static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
-        narrow += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else {
-        narrow += static_cast<char>(0xF0 | code_point >> 18);
-        narrow += static_cast<char>(0x80 | (code_point >> 12 & 0x3F));
-        narrow += static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
-        narrow += static_cast<char>(0x80 | (code_point & 0x3F));
-    }
-}
-
 void AppendUtf16(uint32_t code_point, std::wstring& wide) {
     if (code_point < 0x10000) {
         wide += static_cast<wchar_t>(code_point);
@@ -42,48 +25,6 @@ void AppendUtf16(uint32_t code_point, std::wstring& wide) {
         wide += static_cast<wchar_t>(kFirstSurrogate + (code_point >> 10));
         wide += static_cast<wchar_t>(kFirstLowSurrogate + (code_point & 0x3FF));
     }
-}
-
-// The next code point of `narrow` (a lone surrogate's three bytes included), taken off its front;
-// nothing for malformed bytes.
-std::optional<uint32_t> TakeCodePoint(std::string_view& narrow) {
-    const auto lead = static_cast<unsigned char>(narrow[0]);
-    size_t length = 0;
-    uint32_t code_point = 0;
-    uint32_t lowest = 0;
-    if (lead < 0x80) {
-        length = 1;
-        code_point = lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code_point = lead & 0x1F;
-        lowest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code_point = lead & 0x0F;
-        lowest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code_point = lead & 0x07;
-        lowest = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (narrow.size() < length) {
-        return std::nullopt;
-    }
-    for (size_t at = 1; at < length; ++at) {
-        const auto next = static_cast<unsigned char>(narrow[at]);
-        if ((next & 0xC0) != 0x80) {
-            return std::nullopt;
-        }
-        code_point = code_point << 6 | (next & 0x3F);
-    }
-    if (code_point < lowest || code_point > 0x10FFFF) {
-        return std::nullopt;
-    }
-    narrow.remove_prefix(length);
-    return code_point;
 }
 
 }  // namespace
@@ -109,7 +50,7 @@ std::optional<std::wstring> WideFromNarrow(std::string_view narrow) {
     std::wstring wide;
     wide.reserve(narrow.size());
     while (!narrow.empty()) {
-        const std::optional<uint32_t> code_point = TakeCodePoint(narrow);
+        const std::optional<uint32_t> code_point = TakeUtf8CodePoint(narrow, Surrogates::kTaken);
         if (!code_point) {
             return std::nullopt;
         }

@@ -208,6 +208,10 @@ TEST_F(DestinationTest, ThroughTheRootOfAnotherMountNamespace) {
 // descriptor has no name left to replace, and the name the kernel shows for it, "log.dat
 // (deleted)", is another file's.
 TEST_F(DestinationTest, DescriptorOfARemovedFileIsRefused) {
+    if (testing::ConverterRunsOnWindows()) {
+        GTEST_SKIP() << "Windows has no descriptors named as files; under Wine such a name is "
+                        "Wine's own Linux descriptor, which its file server does not share";
+    }
     if (!fs::exists("/proc/self/fd")) {
         GTEST_SKIP() << "this machine has no /proc";
     }

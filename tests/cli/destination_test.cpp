@@ -631,6 +631,26 @@ TEST_P(FileSizeLimitTest, SmallerThanTheLogFailsTheSave) {
     EXPECT_EQ(Entries(), (std::vector<std::string>{"many.dat", "out.dat", "src.dat"}));
 }
 
+// A listing larger than the limit is an error of the converter's output, told as such, not an end
+// by the signal that leaves the listing cut off without a word.
+TEST_F(DestinationTest, ListingLargerThanTheFileSizeLimitIsAnError) {
+    if (testing::ConverterRunsOnWindows()) {
+        GTEST_SKIP() << "Windows has no limit on the size of the files a program writes, and Wine "
+                        "passes none on";
+    }
+    std::string records;
+    for (int record = 0; record < 200; ++record) {
+        records += kRecord;
+    }
+    WriteBytes(dir_ / "many.dat", records);
+    ConverterRun run = Arguments({"--list", "many.dat"});
+    run.file_size_limit = 4096;  // the listing takes about 20,000 bytes
+    const RunResult result = Run(run);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "rozuduzod-cli: I/O ｴﾗｰ (1027)\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Destinations, FileSizeLimitTest, ::testing::Values("out.dat", "new.dat"),
                          [](const auto& info) {
                              return std::string(info.param) == "out.dat" ? "ExistingFile"

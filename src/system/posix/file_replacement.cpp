@@ -5,7 +5,6 @@
 // another file by a path that has come to mean something else.
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +23,7 @@ namespace {
 
 using posix::Destination;
 using posix::FileDescriptor;
+using posix::FileSizeSignalIgnored;
 using posix::MadeFile;
 using posix::ThrowInOut;
 
@@ -77,34 +77,6 @@ void SyncDirectory(int directory) noexcept {
         fsync(readable.Get());
     }
 }
-
-// A write beyond the user's limit on file sizes (`ulimit -f`) would end the program with SIGXFSZ
-// and leave the temporary file behind; while this object lives the signal is ignored, so that
-// the write fails (EFBIG) and the save fails as on any other write error. A program that handles
-// or ignores the signal itself is left alone.
-class FileSizeSignalIgnored {
-  public:
-    FileSizeSignalIgnored() {
-        struct sigaction current {};
-        if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
-            struct sigaction ignore {};
-            ignore.sa_handler = SIG_IGN;
-            taken_over_ = sigaction(SIGXFSZ, &ignore, nullptr) == 0;
-        }
-    }
-    ~FileSizeSignalIgnored() {
-        if (taken_over_) {
-            struct sigaction default_action {};
-            default_action.sa_handler = SIG_DFL;
-            sigaction(SIGXFSZ, &default_action, nullptr);
-        }
-    }
-    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
-
-  private:
-    bool taken_over_ = false;
-};
 
 }  // namespace
 

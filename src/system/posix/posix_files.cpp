@@ -1,12 +1,30 @@
 #include "system/posix/posix_files.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
 
 namespace rozuduzod::system::posix {
+
+FileSizeSignalIgnored::FileSizeSignalIgnored() {
+    struct sigaction current {};
+    if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        taken_over_ = sigaction(SIGXFSZ, &ignore, nullptr) == 0;
+    }
+}
+
+FileSizeSignalIgnored::~FileSizeSignalIgnored() {
+    if (taken_over_) {
+        struct sigaction default_action {};
+        default_action.sa_handler = SIG_DFL;
+        sigaction(SIGXFSZ, &default_action, nullptr);
+    }
+}
 
 bool FileDescriptor::Close() noexcept {
     if (fd_ < 0) {

@@ -32,6 +32,21 @@ class FileDescriptor {
     int fd_ = -1;
 };
 
+// A write beyond the user's limit on file sizes (`ulimit -f`) would end the program with SIGXFSZ,
+// leaving a save's temporary file behind or a listing cut off without a word; while this object
+// lives the signal is ignored, so that the write fails (EFBIG) as on any other write error. A
+// program that handles or ignores the signal itself is left alone.
+class FileSizeSignalIgnored {
+  public:
+    FileSizeSignalIgnored();
+    ~FileSizeSignalIgnored();
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+  private:
+    bool taken_over_ = false;
+};
+
 // Raises the system error `error_number` met on `path`.
 [[noreturn]] void ThrowInOut(int error_number, const std::string& path);
 

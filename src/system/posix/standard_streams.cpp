@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "system/posix/posix_files.hpp"
 #include "system/system.hpp"
 
 namespace rozuduzod::system {
@@ -13,6 +14,7 @@ namespace {
 
 // Writes all of `bytes` to `fd`; false, with errno set, when that fails.
 bool WriteAll(int fd, std::string_view bytes) {
+    const posix::FileSizeSignalIgnored file_size_signal_ignored;
     while (!bytes.empty()) {
         const ssize_t written = write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) {

@@ -66,8 +66,18 @@ EM_JS(char*, LocaleLinesUtf8, (), {
         }
         unavailable = time === undefined ? timeName : numeric === undefined ? numericName : "";
     } else if (typeof navigator == "object") {
-        lines = ["."].concat(dayNames(navigator.languages && navigator.languages.length
-                                          ? navigator.languages.slice() : undefined));
+        // A browser may say its language is what the system's locale is named ("C" in WebKit
+        // under the C locale), which is no language tag: such names are passed over as unknown
+        // languages are, and without any tag the engine's own default language names the days.
+        var languages = (navigator.languages && navigator.languages.length
+                         ? navigator.languages : [navigator.language]).filter(function(name) {
+            try {
+                return Intl.getCanonicalLocales(name).length > 0;
+            } catch (error) {
+                return false;
+            }
+        });
+        lines = ["."].concat(dayNames(languages));
     }
     var text = lines.concat([unavailable]).join("\n");
     var size = lengthBytesUTF8(text) + 1;

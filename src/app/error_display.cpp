@@ -1,15 +1,14 @@
 #include "error_display.hpp"
 
-#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
-#include <QPointer>
 #include <QSpacerItem>
 #include <QWidget>
 #include <algorithm>
 
+#include "activation_return.hpp"
 #include "errors.hpp"
 #include "locale_values.hpp"
 #include "shift_jis.hpp"
@@ -53,16 +52,13 @@ void KeepWideEnoughForCaption(QMessageBox& box) {
 }
 
 void ShowBox(QMessageBox::Icon icon, QWidget* owner, const QString& caption, const QString& text) {
-    const QPointer<QWidget> active_before = QApplication::activeWindow();
+    const ActivationReturn activation_return;
     QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
     box.setWindowModality(Qt::ApplicationModal);
     // Set after the modality, which puts back the title bar buttons a dialog has by default.
     box.setWindowFlags(kBoxFlags);
     KeepWideEnoughForCaption(box);
     box.exec();
-    if (active_before) {
-        active_before->activateWindow();
-    }
 }
 
 }  // namespace

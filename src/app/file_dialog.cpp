@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "activation_return.hpp"
+
 namespace rozuduzod {
 namespace {
 
@@ -58,6 +60,8 @@ FileDialog::FileDialog(QWidget* owner, Kind kind, QStringList filters)
     : owner_(owner), kind_(kind), filters_(std::move(filters)) {}
 
 bool FileDialog::Execute() {
+    // Made first, so that it acts once the dialog is gone.
+    const ActivationReturn activation_return;
     // The desktop's own dialog where it offers one (through its platform theme or portal), else
     // Qt's.
     QFileDialog dialog(owner_);

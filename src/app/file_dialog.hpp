@@ -20,7 +20,8 @@ class FileDialog {
     // `filters` are name filters such as "ﾃﾞｰﾀﾌｧｲﾙ (*.dat)", the first one selected at first.
     FileDialog(QWidget* owner, Kind kind, QStringList filters);
 
-    // Shows the dialog modally; true when the user confirmed a file, false when cancelled.
+    // Shows the dialog modally; true when the user confirmed a file, false when cancelled. The
+    // window that was active before is active again once the dialog has closed.
     bool Execute();
 
     const QString& FileName() const { return file_name_; }

@@ -435,6 +435,30 @@ class WindowTest : public QObject {
         QCOMPARE(ReadBytes(path), QByteArray("[DirazData]\r\nDataCount=0\r\n"));
     }
 
+    void theWindowHasTheFocusAgainAfterTheQuestion_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("replace") << int(QMessageBox::Yes);
+        QTest::newRow("keep, then cancel") << int(QMessageBox::No);
+    }
+
+    void theWindowHasTheFocusAgainAfterTheQuestion() {
+        QFETCH(int, answer);
+        QVERIFY(ShowWindow());
+        const QString path = directory_->FilePath(QStringLiteral("Out.dat"));
+        WriteBytes(path, "earlier");
+        driver_->Expect(ChooseFile(path));
+        driver_->Expect(AnswerBox(static_cast<QMessageBox::StandardButton>(answer)));
+        if (answer == QMessageBox::No) {
+            driver_->Expect(CancelFileDialog());
+        }
+        window_->SaveButton->setFocus();
+        QTest::keyClick(window_->SaveButton, Qt::Key_Space);
+        QTRY_VERIFY(driver_->Pending() == 0);
+        QTRY_COMPARE(QApplication::activeWindow(), window_.get());
+        QCOMPARE(QApplication::focusWidget(), window_->SaveButton);
+        QCOMPARE(ReadBytes(path) == "earlier", answer == QMessageBox::No);
+    }
+
     void accessKeysPressTheButtons_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("filter");

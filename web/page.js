@@ -14,6 +14,7 @@
     GasDialog: byId("GasDialog"),
     DirazStringGrid: byId("DirazStringGrid"),
     ErrorBox: byId("ErrorBox"),
+    ReplaceBox: byId("ReplaceBox"),
   };
 
   // The window's column widths (src/app/rozuduzod_form.cpp), in pixels.
@@ -211,15 +212,54 @@
     return coreMessage().message;
   }
 
-  // --- The error box ---
+  // --- The boxes ---
+
+  // Shows a modal box until one of its buttons (or Escape) closes it; the value of the button
+  // that closed it, "" for Escape.
+  function showBox(box) {
+    box.returnValue = "";
+    return new Promise((resolve) => {
+      box.addEventListener("close", () => resolve(box.returnValue), {once: true});
+      box.showModal();
+      box.querySelector("[autofocus]").focus();
+    });
+  }
 
   function showError(error) {
     byId("ErrorText").textContent = boxTextOf(error);
-    const box = form.ErrorBox;
-    return new Promise((resolve) => {
-      box.addEventListener("close", resolve, {once: true});
-      box.showModal();
+    return showBox(form.ErrorBox);
+  }
+
+  // The language of the page's own words, as for the day names: the first of the browser's
+  // languages the date formats know, names that are no language tag ("C") passed over.
+  function speaksJapanese() {
+    const tags = (navigator.languages && navigator.languages.length
+                  ? navigator.languages : [navigator.language]).filter((name) => {
+      try {
+        return Intl.getCanonicalLocales(name).length > 0;
+      } catch (error) {
+        return false;
+      }
     });
+    return new Intl.DateTimeFormat(tags).resolvedOptions().locale.split("-")[0] === "ja";
+  }
+
+  // The save dialog's question before replacing a file, in its words (Qt's, in English or
+  // Japanese); No is the default.
+  const kReplaceWords = {
+    en: {caption: "Save As", text: "%1 already exists.\nDo you want to replace it?",
+         yes: "<u>Y</u>es", no: "<u>N</u>o"},
+    ja: {caption: "名前を付けて保存", text: "%1 は既に存在します。\n置き換えますか?",
+         yes: "はい(<u>Y</u>)", no: "いいえ(<u>N</u>)"},
+  };
+
+  async function askToReplace(name) {
+    const words = kReplaceWords[speaksJapanese() ? "ja" : "en"];
+    byId("ReplaceCaption").textContent = words.caption;
+    byId("ReplaceText").textContent = words.text.replace("%1", name);
+    byId("ReplaceYes").innerHTML = words.yes;
+    byId("ReplaceNo").innerHTML = words.no;
+    return (await showBox(form.ReplaceBox)) === "yes";
   }
 
   // --- Handlers ---
@@ -311,27 +351,73 @@
 
   let saveName = kDefaultSaveName;
 
+  // The save pickers of Windows and macOS ask before replacing a file. Others (GTK's, as
+  // Chromium shows it on Linux) do not, and the browser empties the chosen file before the page
+  // hears of it: there the page chooses a folder instead and asks itself before replacing.
+  function savePickerAsks() {
+    const platform = (navigator.userAgentData && navigator.userAgentData.platform) ||
+                     navigator.platform || "";
+    return /^(win|mac)/i.test(platform);
+  }
+
   // The converted log first, so that a log that cannot be converted never has the browser make
-  // a file for it; then the browser's save picker, which asks before replacing a file and
-  // replaces it whole, or a download where the browser has no such picker.
+  // a file for it; then the file chosen, replaced whole, or a download where the browser cannot
+  // write a chosen file (a download never replaces a file unasked).
   async function save() {
     const weather = utf8Encoder.encode(form.TenkiEdit.value);
     core(withBytes(weather, _PageConvert));
     const bytes = HEAPU8.slice(_PageConvertedLog(), _PageConvertedLog() + _PageConvertedLogSize());
-    if (typeof window.showSaveFilePicker !== "function") {
+    let handle;
+    if (typeof window.showSaveFilePicker === "function" &&
+        (savePickerAsks() || typeof window.showDirectoryPicker !== "function")) {
+      handle = await unlessCancelled(window.showSaveFilePicker({suggestedName: saveName}));
+    } else if (typeof window.showDirectoryPicker === "function") {
+      handle = await fileInChosenFolder(saveName);
+    } else {
       download(bytes, saveName);
       return;
     }
-    let handle;
+    if (handle) {
+      saveName = handle.name;
+      await writeWhole(handle, bytes);
+    }
+  }
+
+  // What a picker gives, or null when the user cancelled it.
+  async function unlessCancelled(picked) {
     try {
-      handle = await window.showSaveFilePicker({suggestedName: saveName});
+      return await picked;
     } catch (error) {
       if (error.name === "AbortError") {
-        return;
+        return null;
       }
       throw error;
     }
-    saveName = handle.name;
+  }
+
+  // The file `name` in a folder the user chooses, after asking whether to replace it if it is
+  // there already; null when cancelled or not to be replaced. As in the window, nothing is
+  // saved after No.
+  async function fileInChosenFolder(name) {
+    const folder = await unlessCancelled(
+      window.showDirectoryPicker({id: "save", mode: "readwrite"}));
+    if (!folder) {
+      return null;
+    }
+    try {
+      const existing = await folder.getFileHandle(name);
+      return (await askToReplace(name)) ? existing : null;
+    } catch (error) {
+      if (error.name !== "NotFoundError") {
+        throw error;
+      }
+    }
+    return folder.getFileHandle(name, {create: true});
+  }
+
+  // The file is written beside the chosen one and takes its place when closed: a failed
+  // write leaves the chosen file as it was.
+  async function writeWhole(handle, bytes) {
     const writable = await handle.createWritable();
     try {
       await writable.write(bytes);
@@ -402,6 +488,16 @@
     // Alt+O, Alt+S and Alt+G press the buttons, as in the window, also in browsers whose own
     // access-key chord is another; where the browser has taken the key as its access key
     // already, it has said so.
+    // Y and N answer the question, with Alt or without, as in the window's box.
+    const answers = {y: byId("ReplaceYes"), n: byId("ReplaceNo")};
+    form.ReplaceBox.addEventListener("keydown", (event) => {
+      const button = answers[event.key.toLowerCase()];
+      if (button && !event.ctrlKey && !event.metaKey && !event.shiftKey) {
+        event.preventDefault();
+        event.stopPropagation();
+        button.click();
+      }
+    });
     const keys = {o: form.OpenButton, s: form.SaveButton, g: form.GasButton};
     document.addEventListener("keydown", (event) => {
       const button = keys[event.key.toLowerCase()];

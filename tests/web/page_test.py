@@ -73,7 +73,9 @@ class Page:
 
     def save_with_picker(self):
         """Saves through a stand-in for the browser's save picker; the bytes written."""
+        # Without a folder picker the page takes the save picker as it is.
         self.run("""
+            delete window.showDirectoryPicker; delete Window.prototype.showDirectoryPicker;
             window.saved = null;
             window.showSaveFilePicker = async (options) => ({
               name: options.suggestedName,
@@ -212,7 +214,9 @@ class SaveTest(PageTest):
     def test_without_a_save_picker_the_converted_log_is_downloaded(self):
         self.open_sample()
         self.page.run("delete window.showSaveFilePicker;"
-                      " delete Window.prototype.showSaveFilePicker")
+                      " delete Window.prototype.showSaveFilePicker;"
+                      " delete window.showDirectoryPicker;"
+                      " delete Window.prototype.showDirectoryPicker")
         self.page.click("SaveButton")
         self.assertEqual(self.page.browser.downloaded("Diraz00.dat"),
                          (EXAMPLES / "Diraz00.expected.dat").read_bytes())
@@ -227,7 +231,8 @@ class SaveTest(PageTest):
                          [TITLE, "天気に Shift-JIS で表せない文字があります."])
 
     def test_alt_s_saves_once(self):
-        self.page.run("window.pickers = 0; window.showSaveFilePicker = async () => {"
+        self.page.run("window.pickers = 0;"
+                      " window.showSaveFilePicker = window.showDirectoryPicker = async () => {"
                       " window.pickers++; throw new DOMException('', 'AbortError'); }")
         self.page.browser.press_key("s", "KeyS", alt=True)
         self.page.browser.wait_for("return window.pickers > 0")

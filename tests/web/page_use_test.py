@@ -1,0 +1,163 @@
+"""The page as a user meets it in each engine (through tests/web/browsers.py): the question
+before replacing a file, the gas name list taken with the log, dropped files, a browser whose
+language is no language tag, the page's own colours, the phone layout, the page without
+JavaScript, and axe-core's accessibility rules.
+
+Run: /usr/bin/python3 tests/web/page_use_test.py --engine webkit --page build-web/rozuduzod.html \
+         --desktop-converter build/src/cli/rozuduzod-cli [unittest options]
+"""
+
+import unittest
+
+import browsers
+import page_test
+from page_test import EXAMPLES, TITLE, Page, PageTest, desktop_listing
+
+
+
+def sample_saved(days="Sun Mon Tue Wed Thu Fri Sat".split()):
+    """The sample's converted log, its weekdays named DAYS (Sunday first)."""
+    text = (EXAMPLES / "Diraz00.expected.dat").read_bytes().decode("cp932")
+    for english, name in zip("Sun Mon Tue Wed Thu Fri Sat".split(), days):
+        text = text.replace("," + english + ",", "," + name + ",")
+    return text.encode("cp932")
+
+
+# A folder picker's stand-in: a folder of files (name -> bytes as numbers) in window.folder,
+# whose writes land when closed, as the browser's do.
+FOLDER_PICKER = """
+    window.folder = arguments[0];
+    window.pickedFolders = 0;
+    window.showDirectoryPicker = async () => {
+      window.pickedFolders++;
+      return {
+        getFileHandle: async (name, options = {}) => {
+          if (!(name in window.folder)) {
+            if (!options.create) throw new DOMException("no " + name, "NotFoundError");
+            window.folder[name] = [];
+          }
+          return {name, createWritable: async () => {
+            const parts = [];
+            return {write: async (bytes) => parts.push(...bytes), abort: async () => {},
+                    close: async () => { window.folder[name] = parts; }};
+          }};
+        }};
+    };"""
+
+
+class ReplaceQuestion:
+    """What the page's question before replacing a file shows while it is open."""
+
+    @staticmethod
+    def of(page):
+        return page.run("""
+            const box = document.getElementById('ReplaceBox');
+            if (!box.open) return null;
+            return {caption: document.getElementById('ReplaceCaption').textContent,
+                    text: document.getElementById('ReplaceText').textContent,
+                    yes: document.getElementById('ReplaceYes').textContent,
+                    no: document.getElementById('ReplaceNo').textContent,
+                    role: box.getAttribute('role'), focused: document.activeElement.id};""")
+
+
+class ReplaceTest(PageTest):
+    """Linux's save picker (GTK's, in Chromium) neither asks before replacing a file nor leaves
+    it whole: the page saves into a chosen folder and asks itself, as the window's dialog does.
+    The folder picker is a stand-in, the same in every engine."""
+
+    WORDS = {"caption": "Save As", "text": "Diraz00.dat already exists.\nDo you want to "
+               "replace it?", "yes": "Yes", "no": "No", "role": "alertdialog",
+               "focused": "ReplaceNo"}
+    SAVED = sample_saved()
+
+    def save_into(self, files):
+        self.open_sample()
+        self.page.run(FOLDER_PICKER, files)
+        self.page.click("SaveButton")
+        self.page.browser.wait_for("return window.pickedFolders > 0")
+
+    def wait_until_saved(self):
+        self.page.browser.wait_for(
+            "return !document.getElementById('DirazStringGrid').hasAttribute('aria-busy')")
+        return {name: bytes(data) for name, data in self.page.run("return window.folder").items()}
+
+    def test_existing_file_is_asked_for_and_kept_or_replaced(self):
+        for answer, expected in [("ReplaceNo", b"earlier"), ("ReplaceYes", self.SAVED),
+                                 ("Escape", b"earlier")]:
+            with self.subTest(answer=answer):
+                self.page.start()
+                self.save_into({"Diraz00.dat": list(b"earlier")})
+                self.page.browser.wait_for(
+                    "return document.getElementById('ReplaceBox').open")
+                self.assertEqual(ReplaceQuestion.of(self.page), self.WORDS)
+                if answer == "Escape":
+                    self.page.browser.press_key("Escape", "Escape")
+                    self.page.run("const box = document.getElementById('ReplaceBox');"
+                                  " if (box.open) box.close()")  # engines whose made Escape
+                    # does not reach the dialog close it as the browser's own Escape would
+                else:
+                    self.page.click(answer)
+                self.assertEqual(self.wait_until_saved(), {"Diraz00.dat": expected})
+                self.assertIsNone(ReplaceQuestion.of(self.page))
+
+    def test_n_key_answers_no(self):
+        self.save_into({"Diraz00.dat": list(b"earlier")})
+        self.page.browser.wait_for("return document.getElementById('ReplaceBox').open")
+        self.page.browser.press_key("n", "KeyN")
+        self.assertEqual(self.wait_until_saved(), {"Diraz00.dat": b"earlier"})
+
+    def test_new_file_is_saved_unasked(self):
+        self.save_into({"other.dat": list(b"other")})
+        self.assertEqual(self.wait_until_saved(),
+                         {"other.dat": b"other", "Diraz00.dat": self.SAVED})
+        self.assertEqual(self.page.run("return window.pickedFolders"), 1)
+
+    def test_where_the_save_picker_asks_itself_it_is_used(self):
+        # Windows' and macOS' save pickers ask before replacing a file themselves.
+        self.page.run("Object.defineProperty(navigator, 'platform', {get: () => 'Win32'});"
+                      " Object.defineProperty(navigator, 'userAgentData',"
+                      " {get: () => ({platform: 'Windows'})})")
+        self.page.run(FOLDER_PICKER, {})
+        self.open_sample()
+        self.assertEqual(self.page.save_with_picker(), self.SAVED)
+        self.assertEqual(self.page.run("return window.pickedFolders"), 0)
+
+
+class JapaneseReplaceTest(ReplaceTest):
+    """The question in Qt's Japanese words, for a browser whose language is Japanese."""
+
+    language = "ja"
+    WORDS = {"caption": "名前を付けて保存",
+               "text": "Diraz00.dat は既に存在します。\n置き換えますか?",
+               "yes": "はい(Y)", "no": "いいえ(N)", "role": "alertdialog",
+               "focused": "ReplaceNo"}
+    SAVED = sample_saved("日月火水木金土")
+
+
+class NoLanguageTagTest(PageTest):
+    """A browser whose language is the system's locale name "C" (WebKit's under the C
+    locale), no language tag: the page starts, and names the days as for an unknown language."""
+
+    language = "C"
+
+    def test_page_starts_and_converts(self):
+        languages = self.page.run("return navigator.languages")
+        if "C" not in languages:
+            # WebKit started by its driver here says en-US under any C locale; started by
+            # hand under LANG=C it says "C".
+            self.skipTest(f"{page_test.SETTINGS.engine} makes the language {languages}")
+        self.open_sample()
+        self.assertEqual(self.page.shown_rows(),
+                         desktop_listing("-g", EXAMPLES / "gas.dat", EXAMPLES / "Ruviz.dat"))
+        days = self.page.run("return new Intl.DateTimeFormat([], {weekday: 'short',"
+                             " timeZone: 'UTC'}).format(Date.UTC(2023, 0, 1))")
+        saved = self.page.save_with_picker().decode("cp932")
+        self.assertIn("," + days + ",", saved)
+
+
+def main():
+    page_test.main()
+
+
+if __name__ == "__main__":
+    main()

@@ -61,7 +61,11 @@ std::string TemporaryName(const std::string& destination_name) {
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937 random{std::random_device()()};
     std::uniform_int_distribution<size_t> pick(0, sizeof kCharacters - 2);
-    std::string name = "." + destination_name.substr(0, kNameInTemporary) + ".";
+    // Appended piece by piece: GCC 12 at -O3 takes `"." + substr(...)` for an overlapping copy
+    // (-Wrestrict), which stops the Release build.
+    std::string name = ".";
+    name += destination_name.substr(0, kNameInTemporary);
+    name += '.';
     for (int i = 0; i < 6; ++i) {
         name += kCharacters[pick(random)];
     }

@@ -1,82 +1,95 @@
-"""Opening 1000 records in the browser page, timed to the painted grid in a headless Chromium:
-from the moment a source log is chosen in the page's open dialog (the file input) until the
-first frame after the grid has taken the records has been drawn, the page read from disk each
-time so that its grid grows from its first 100 rows, as on a user's first open. The frame rate
-is not limited, so that the time is not rounded up to the next display frame.
+"""Opening 1000 records in the browser page, timed to the painted grid in one headless engine
+(Chromium, Firefox ESR or WebKitGTK, through the page tests' harness, tests/web/browsers.py): from
+the moment a source log is chosen in the page's open dialog (the change event of its file input)
+until the first frame that shows its records has been drawn, the page read from disk each time so
+that its grid grows from its first 100 rows, as on a user's first open.
 
-Usage: /usr/bin/python3 bench/page_bench.py PAGE FOLDER RUNS
-FOLDER holds Ruviz.dat and gas.dat (bench's rozuduzod_write_workload). Prints one time a line,
-in microseconds.
+The stop is the records themselves, not the first change of the grid (the page marks the grid busy
+as soon as its handler starts): every animation frame from the choice on asks whether the grid
+shows the header and all 1000 record rows, numbered 1 to 1000 with their dates; the frame where it
+first does is the first that draws them, and the time is taken once that frame is drawn. A run
+whose grid does not hold the records when it stops fails the benchmark. Chromium and Firefox draw
+frames as soon as they can here; WebKitGTK draws at its display's 60 Hz, so its time includes the
+wait for the next frame, as its users see it.
+
+Usage: /usr/bin/python3 bench/page_bench.py ENGINE PAGE FOLDER RUNS
+FOLDER holds Ruviz.dat and gas.dat (bench's rozuduzod_write_workload). Prints the engine's version
+on standard error, then one time a line, in microseconds.
 """
 
 import pathlib
-import shutil
 import sys
-import tempfile
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.by import By
-from selenium.webdriver.support.ui import WebDriverWait
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "tests" / "web"))
+import browsers  # noqa: E402
 
-SWITCHES = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-            "--disable-background-networking", "--disable-component-update", "--disable-sync",
-            "--window-size=460,400", "--lang=en-US", "--disable-frame-rate-limit",
-            "--disable-gpu-vsync"]
+RECORDS = 1000
 
-# Starts timing at the choice itself, before the page's own handler runs, and stops once a
-# frame has been drawn after the grid changed.
+# Starts at the choice itself, before the page's own handler runs, then asks every frame whether
+# the grid shows all the records; once one does, that frame is the first to draw them, and the time
+# is taken in the task after it, when it has been drawn.
 MEASURE = """
+const records = arguments[0];
 window.openTime = null;
 window.addEventListener("change", () => {
   const start = performance.now();
-  const observer = new MutationObserver(() => {
-    observer.disconnect();
-    requestAnimationFrame(() => setTimeout(() => { window.openTime = performance.now() - start; }));
-  });
-  observer.observe(document.getElementById("DirazStringGrid"),
-                   {subtree: true, childList: true, characterData: true, attributes: true});
+  const grid = document.getElementById("DirazStringGrid");
+  const showsRecords = () => {
+    const rows = grid.rows;
+    if (rows.length <= records || rows[records].hidden || grid.hasAttribute("aria-busy")) {
+      return false;
+    }
+    const shown = [...rows].filter(row => !row.hidden);
+    return shown.length === records + 1 && shown.every((row, index) => index === 0 ||
+        (row.cells[0].textContent === String(index) && row.cells[1].textContent !== ""));
+  };
+  const frame = () => {
+    if (showsRecords()) {
+      setTimeout(() => { window.openTime = performance.now() - start; });
+    } else {
+      requestAnimationFrame(frame);
+    }
+  };
+  requestAnimationFrame(frame);
 }, {capture: true, once: true});
 """
 
-PAINTED = "const done = arguments[0]; requestAnimationFrame(() => setTimeout(done));"
+PAINTED = "await new Promise(done => requestAnimationFrame(() => setTimeout(done)));"
+
+NOT_BUSY = "return !document.getElementById('DirazStringGrid').hasAttribute('aria-busy')"
+
+# The grid's record rows as shown: their count, and the first and last rows' numbers and years.
+SHOWN = """
+const shown = [...document.getElementById("DirazStringGrid").rows].filter(row => !row.hidden)
+    .slice(1);
+return [shown.length, ...[shown[0], shown[shown.length - 1]].map(row =>
+    row ? [row.cells[0].textContent, row.cells[1].textContent] : null)];
+"""
 
 
 def main():
-    page, folder, runs = pathlib.Path(sys.argv[1]).resolve(), pathlib.Path(sys.argv[2]), int(
-        sys.argv[3])
-    profile = tempfile.mkdtemp(prefix="rozuduzod-bench-")
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for switch in SWITCHES + ["--user-data-dir=" + profile]:
-        options.add_argument(switch)
-    driver = None
+    engine, page, folder, runs = sys.argv[1], pathlib.Path(sys.argv[2]), pathlib.Path(
+        sys.argv[3]), int(sys.argv[4])
+    browser = browsers.start(engine, frames_unlimited=True)
     try:
-        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-        wait = WebDriverWait(driver, 30)
+        print(f"{engine} {browser.version}", file=sys.stderr)
         for run in range(runs + 1):
-            driver.get(page.as_uri())
-            wait.until(lambda d: d.execute_script(
-                "const cell = document.querySelector('#DirazStringGrid th');"
-                "return cell !== null && cell.textContent === 'No'"))
+            browser.start_page(page)
             if run == 0:
-                driver.find_element(By.ID, "GasDialog").send_keys(str(folder / "gas.dat"))
-                wait.until(lambda d: d.execute_script(
-                    "return !document.getElementById('DirazStringGrid').hasAttribute('aria-busy')"))
+                browser.choose_files("GasDialog", [folder / "gas.dat"])
+                browser.wait_for(NOT_BUSY)
                 continue  # the list is kept for the next starts; the first start is not timed
-            driver.execute_async_script(PAINTED)
-            driver.execute_script(MEASURE)
-            driver.find_element(By.ID, "OpenDialog").send_keys(str(folder / "Ruviz.dat"))
-            wait.until(lambda d: d.execute_script("return window.openTime !== null"))
-            rows = driver.execute_script(
-                "return document.querySelectorAll('#DirazStringGrid tr:not([hidden])').length")
-            if rows != 1001:
-                raise SystemExit(f"page_bench: the grid shows {rows} rows, not 1001")
-            print(round(driver.execute_script("return window.openTime") * 1000))
+            browser.run_async(PAINTED)
+            browser.run(MEASURE, RECORDS)
+            browser.choose_files("OpenDialog", [folder / "Ruviz.dat"])
+            browser.wait_for("return window.openTime !== null", timeout=60)
+            count, first, last = browser.run(SHOWN)
+            if count != RECORDS or first[0] != "1" or last[0] != str(RECORDS) or not last[1]:
+                raise SystemExit(f"page_bench: {engine}'s grid shows {count} records "
+                                 f"(first {first}, last {last}), not {RECORDS}")
+            print(round(browser.run("return window.openTime") * 1000))
     finally:
-        if driver is not None:
-            driver.quit()
-        shutil.rmtree(profile, ignore_errors=True)
+        browser.close()
 
 
 if __name__ == "__main__":

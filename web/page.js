@@ -290,38 +290,62 @@
   }
 
   // The browser's own open picker where it has one (looked for at each use), else the file
-  // input, whose choice arrives later through its change event. Nothing when cancelled.
-  async function chooseFile(input, options) {
+  // input, whose choice arrives later through its change event. None when cancelled.
+  async function chooseFiles(input, options) {
     if (typeof window.showOpenFilePicker !== "function") {
       input.click();
-      return null;
+      return [];
     }
-    try {
-      const [handle] = await window.showOpenFilePicker(options);
-      return await handle.getFile();
-    } catch (error) {
-      if (error.name === "AbortError") {
-        return null;
-      }
-      throw error;
-    }
+    const handles = await unlessCancelled(window.showOpenFilePicker(options));
+    return Promise.all((handles || []).map((handle) => handle.getFile()));
   }
 
   async function bytesOf(file) {
     return new Uint8Array(await file.arrayBuffer());
   }
 
+  // The log last opened, kept to be read again with a gas name list chosen after it.
+  let openedLog = null;
+  // Whether a gas name list was ever chosen (and kept) here: until then a log opened is told to
+  // have empty gas names.
+  let gasListChosen = false;
+
   async function openSourceLog(file) {
     _PageConfirmOpen();
-    const bytes = await bytesOf(file);
-    core(withBytes(bytes, _PageOpen));
+    openedLog = await bytesOf(file);
+    readOpenedLog();
   }
 
-  // The gas name list serves from the next open on, and is kept in the browser's storage to be
-  // read again at the next start, as gas.dat is.
-  async function readGasList(file) {
+  function readOpenedLog() {
+    byId("GasNote").hidden = gasListChosen;
+    core(withBytes(openedLog, _PageOpen));
+  }
+
+  // The files chosen to open, or dropped: the one named gas.dat is the gas name list and is
+  // read first, another is the log. A gas name list alone serves the log already open.
+  async function openFiles(files) {
+    const gasList = files.find((file) => file.name.toLowerCase() === "gas.dat");
+    const log = files.find((file) => file !== gasList);
+    if (gasList) {
+      await readGasList(gasList, !log);
+    }
+    if (log) {
+      await openSourceLog(log);
+    }
+  }
+
+  // The gas name list serves from now on: the log already open is read again with its names,
+  // unless another is opened with it. It is kept in the browser's storage to be read again at
+  // the next start, as gas.dat is.
+  async function readGasList(file, readLogAgain = true) {
     const bytes = await bytesOf(file);
     core(withBytes(bytes, _PageReadGasList));
+    gasListChosen = true;
+    byId("GasNote").hidden = true;
+    if (readLogAgain && openedLog) {
+      _PageConfirmOpen();
+      readOpenedLog();
+    }
     try {
       localStorage.setItem(kGasListKey, textOfBytes(bytes));
     } catch (error) {
@@ -437,30 +461,49 @@
   }
 
   const OpenButtonClick = handler(async () => {
-    const file = await chooseFile(form.OpenDialog, {
+    await openFiles(await chooseFiles(form.OpenDialog, {
+      multiple: true,
       types: [{description: "ﾃﾞｰﾀﾌｧｲﾙ", accept: {"application/octet-stream": [".dat"]}}],
-    });
-    if (file) {
-      await openSourceLog(file);
-    }
+    }));
   });
   const SaveButtonClick = handler(save);
   const GasButtonClick = handler(async () => {
-    const file = await chooseFile(form.GasDialog, {});
+    const [file] = await chooseFiles(form.GasDialog, {});
     if (file) {
       await readGasList(file);
     }
   });
 
-  // A file chosen in a file input is read as a file confirmed in the open dialog.
+  // Files chosen in a file input are read as files confirmed in the open dialog.
   function whenChosen(input, read) {
-    input.addEventListener("change", handler(async () => {
-      const file = input.files[0];
+    input.addEventListener("change", (event) => {
+      const files = [...input.files];
       input.value = "";
-      if (file) {
-        await read(file);
+      if (files.length) {
+        handler(() => read(files))(event);
       }
-    }));
+    });
+  }
+
+  // Files dropped onto the page are opened as Open does.
+  function takeDroppedFiles() {
+    const carriesFiles = (event) =>
+      event.dataTransfer && [...event.dataTransfer.types].includes("Files");
+    for (const type of ["dragenter", "dragover"]) {
+      document.addEventListener(type, (event) => {
+        if (carriesFiles(event)) {
+          event.preventDefault();
+          event.dataTransfer.dropEffect = "copy";
+        }
+      });
+    }
+    document.addEventListener("drop", (event) => {
+      if (carriesFiles(event)) {
+        event.preventDefault();
+        const files = [...event.dataTransfer.files];
+        handler(() => openFiles(files))();
+      }
+    });
   }
 
   // --- Start-up ---
@@ -476,6 +519,7 @@
     const kept = keptGasList();
     if (kept) {
       core(withBytes(kept, _PageReadGasList));
+      gasListChosen = true;
     }
   }
 
@@ -483,11 +527,9 @@
     form.OpenButton.addEventListener("click", OpenButtonClick);
     form.SaveButton.addEventListener("click", SaveButtonClick);
     form.GasButton.addEventListener("click", GasButtonClick);
-    whenChosen(form.OpenDialog, openSourceLog);
-    whenChosen(form.GasDialog, readGasList);
-    // Alt+O, Alt+S and Alt+G press the buttons, as in the window, also in browsers whose own
-    // access-key chord is another; where the browser has taken the key as its access key
-    // already, it has said so.
+    whenChosen(form.OpenDialog, openFiles);
+    whenChosen(form.GasDialog, ([file]) => readGasList(file));
+    takeDroppedFiles();
     // Y and N answer the question, with Alt or without, as in the window's box.
     const answers = {y: byId("ReplaceYes"), n: byId("ReplaceNo")};
     form.ReplaceBox.addEventListener("keydown", (event) => {
@@ -498,6 +540,9 @@
         button.click();
       }
     });
+    // Alt+O, Alt+S and Alt+G press the buttons, as in the window, also in browsers whose own
+    // access-key chord is another; where the browser has taken the key as its access key
+    // already, it has said so.
     const keys = {o: form.OpenButton, s: form.SaveButton, g: form.GasButton};
     document.addEventListener("keydown", (event) => {
       const button = keys[event.key.toLowerCase()];

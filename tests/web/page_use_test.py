@@ -134,6 +134,78 @@ class JapaneseReplaceTest(ReplaceTest):
     SAVED = sample_saved("日月火水木金土")
 
 
+class GasListTest(PageTest):
+    """The gas name list chosen with the log, or after it."""
+
+    def choose_to_open(self, *paths):
+        self.page.browser.choose_files("OpenDialog", paths)
+        self.wait_for_handler()
+
+    def wait_for_handler(self):
+        self.page.browser.wait_for(
+            "return !document.getElementById('DirazStringGrid').hasAttribute('aria-busy')")
+
+    def note_shown(self):
+        return self.page.run("return !document.getElementById('GasNote').hidden"
+                             " && document.getElementById('GasNote').offsetHeight > 0")
+
+    def test_gas_list_chosen_with_the_log_is_read_first(self):
+        upper_case = self.write("GAS.DAT", (EXAMPLES / "gas.dat").read_bytes())
+        for name, paths in [("log first", [EXAMPLES / "Ruviz.dat", EXAMPLES / "gas.dat"]),
+                            ("gas list first", [EXAMPLES / "gas.dat", EXAMPLES / "Ruviz.dat"]),
+                            ("upper-case name", [upper_case, EXAMPLES / "Ruviz.dat"])]:
+            with self.subTest(name):
+                self.page.run("localStorage.clear()")
+                self.page.start()
+                self.choose_to_open(*paths)
+                self.assertEqual(self.page.shown_rows(), desktop_listing(
+                    "-g", EXAMPLES / "gas.dat", EXAMPLES / "Ruviz.dat"))
+                self.assertFalse(self.note_shown())
+
+    def test_gas_list_chosen_after_the_log_shows_its_names_at_once(self):
+        self.choose_to_open(EXAMPLES / "Ruviz.dat")
+        self.assertEqual(self.page.shown_rows(), desktop_listing(EXAMPLES / "Ruviz.dat"))
+        self.page.choose("GasDialog", EXAMPLES / "gas.dat")
+        self.assertEqual(self.page.shown_rows(), desktop_listing(
+            "-g", EXAMPLES / "gas.dat", EXAMPLES / "Ruviz.dat"))
+        self.assertFalse(self.note_shown())
+
+    def test_gas_list_alone_in_the_open_picker_serves_the_open_log(self):
+        self.choose_to_open(EXAMPLES / "Ruviz.dat")
+        self.choose_to_open(EXAMPLES / "gas.dat")
+        self.assertEqual(self.page.shown_rows(), desktop_listing(
+            "-g", EXAMPLES / "gas.dat", EXAMPLES / "Ruviz.dat"))
+
+    def test_log_without_a_gas_list_is_told_in_a_line(self):
+        self.assertFalse(self.note_shown())
+        self.choose_to_open(EXAMPLES / "Ruviz.dat")
+        self.assertTrue(self.note_shown())
+        self.assertEqual(self.page.text("GasNote"),
+                         "ｶﾞｿﾘﾝ名の一覧(gas.dat)が選ばれていないため、ｶﾞｿﾘﾝ名は空です。"
+                         "gas.dat(G)で選ぶか、ﾛｸﾞと一緒に開いてください。")
+        self.assertEqual(self.page.attribute("GasNote", "role"), "status")
+        self.assertIsNone(self.page.error_box())
+
+    def test_no_line_with_a_gas_list_kept_from_before(self):
+        self.page.choose("GasDialog", EXAMPLES / "gas.dat")
+        self.page.start()
+        self.choose_to_open(EXAMPLES / "Ruviz.dat")
+        self.assertFalse(self.note_shown())
+
+
+class DropTest(GasListTest):
+    """Files dropped onto the page are opened as Open opens them."""
+
+    def choose_to_open(self, *paths):
+        self.assertTrue(self.page.browser.drop_files(paths, "#DirazStringGrid"))
+        self.wait_for_handler()
+
+    def test_drop_onto_the_panel_opens_too(self):
+        self.assertTrue(self.page.browser.drop_files([EXAMPLES / "Ruviz.dat"], "#TopPanel"))
+        self.wait_for_handler()
+        self.assertEqual(self.page.shown_rows(), desktop_listing(EXAMPLES / "Ruviz.dat"))
+
+
 class NoLanguageTagTest(PageTest):
     """A browser whose language is the system's locale name "C" (WebKit's under the C
     locale), no language tag: the page starts, and names the days as for an unknown language."""

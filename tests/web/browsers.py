@@ -34,6 +34,14 @@ AXE_TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "best-practice"]
 FIRST_VIEWPORT = (460, 400)
 
 
+def end_with_this_process():
+    """For a browser or display started here: ends it when this process ends, also when a test's
+    time runs out and the process is killed, so that no browser is left behind."""
+    import ctypes
+    import signal
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
 class ScriptError(Exception):
     """A script run in the page threw; the message is the engine's text of what it threw."""
 
@@ -377,7 +385,8 @@ class WebKit(WebDriverClassic):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten",
-             "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+             "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL,
+            preexec_fn=end_with_this_process)
         os.close(write_end)
         with os.fdopen(read_end) as announced:
             number = announced.readline().strip()
@@ -450,7 +459,8 @@ class Firefox(Browser):
         with open(self.log, "wb") as log:
             self.process = subprocess.Popen(
                 ["firefox-esr", "--headless", "--no-remote", "--remote-debugging-port=0",
-                 "--profile", str(profile)], stdout=log, stderr=subprocess.STDOUT)
+                 "--profile", str(profile)], stdout=log, stderr=subprocess.STDOUT,
+                preexec_fn=end_with_this_process)
         self.events = []
         self.next_id = 0
         try:

@@ -1,11 +1,17 @@
 #include "rozuduzod_form.hpp"
 
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <array>
+#include <optional>
 
 #include "application.hpp"
 #include "dates.hpp"
@@ -40,6 +46,36 @@ QPushButton* CreateButton(QWidget* panel, const char* name, const QString& capti
     return button;
 }
 
+// The one local file a drag brings, which the window takes as a copy; none for text, several
+// files, a folder, an address elsewhere than on this computer, or a drag that can only move what
+// it brings.
+std::optional<QString> DroppedFile(const QDropEvent& event) {
+    const QMimeData* const data = event.mimeData();
+    if (data == nullptr || !event.possibleActions().testFlag(Qt::CopyAction)) {
+        return std::nullopt;
+    }
+    const QList<QUrl> addresses = data->urls();
+    if (addresses.size() != 1 || !addresses.constFirst().isLocalFile()) {
+        return std::nullopt;
+    }
+    const QString path = addresses.constFirst().toLocalFile();
+    if (path.isEmpty() || QFileInfo(path).isDir()) {
+        return std::nullopt;
+    }
+    // As the open dialog gives a chosen file: its absolute path, without "." or "..".
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// Takes a drag that brings a file the window opens, as a copy, and refuses any other.
+void AnswerDrag(QDropEvent& event) {
+    if (DroppedFile(event)) {
+        event.setDropAction(Qt::CopyAction);
+        event.accept();
+    } else {
+        event.ignore();
+    }
+}
+
 }  // namespace
 
 TRozudUzodForm::TRozudUzodForm(Application& application, const LocaleValues& locale,
@@ -51,6 +87,7 @@ TRozudUzodForm::TRozudUzodForm(Application& application, const LocaleValues& loc
       application_(application),
       locale_(locale) {
     setObjectName(QStringLiteral("RozudUzodForm"));
+    setAcceptDrops(true);
     application_.AddForm(*this);
     setWindowTitle(QStringLiteral("「ぽてりん」ﾃﾞｰﾀｺﾝﾊﾞｰﾄ"));
     setFont(FormFont());
@@ -88,6 +125,7 @@ void TRozudUzodForm::CreateTopPanel() {
     TenkiEdit->setObjectName(QStringLiteral("TenkiEdit"));
     TenkiEdit->setToolTip(QStringLiteral("保存ﾃﾞｰﾀの「天気」を設定してください。"));
     TenkiEdit->setGeometry(232, 10, 41, 20);
+    TenkiEdit->installEventFilter(this);
 }
 
 void TRozudUzodForm::CreateGrid() {
@@ -111,10 +149,54 @@ void TRozudUzodForm::CentreOnScreen() {
     move(screen_area.center() - rect().center());
 }
 
+void TRozudUzodForm::dragEnterEvent(QDragEnterEvent* event) { AnswerDrag(*event); }
+
+void TRozudUzodForm::dragMoveEvent(QDragMoveEvent* event) { AnswerDrag(*event); }
+
+void TRozudUzodForm::dropEvent(QDropEvent* event) {
+    const std::optional<QString> file = DroppedFile(*event);
+    if (!file) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // Opened on the next turn of the event loop, so that the drop ends at once for the program
+    // it came from, which would otherwise wait until an error box is closed.
+    QMetaObject::invokeMethod(
+        this,
+        [this, file_name = *file] {
+            application_.RunHandler([this, &file_name] { FormDropFile(this, file_name); });
+        },
+        Qt::QueuedConnection);
+}
+
+bool TRozudUzodForm::eventFilter(QObject* watched, QEvent* event) {
+    // A drag the weather box leaves goes on to the window, which holds it.
+    if (watched == TenkiEdit && event->type() == QEvent::DragEnter) {
+        const QMimeData* const data = static_cast<QDragEnterEvent*>(event)->mimeData();
+        if (data != nullptr && data->hasUrls()) {
+            event->ignore();
+            return true;
+        }
+    }
+    return false;
+}
+
 void TRozudUzodForm::OpenButtonClick(QObject* /*Sender*/) {
     if (!OpenDialog.Execute()) {
         return;
     }
+    ReadOpenedLog();
+}
+
+void TRozudUzodForm::FormDropFile(QObject* /*Sender*/, const QString& FileName) {
+    // Offered the next time the open dialog opens, as a file confirmed there is.
+    OpenDialog.SetFileName(FileName);
+    ReadOpenedLog();
+}
+
+void TRozudUzodForm::ReadOpenedLog() {
     const StringGrid::UpdateBatch batch(*DirazStringGrid);
     ReadSourceLog(LocalPath(OpenDialog.FileName()), fuel_log_, *DirazStringGrid, locale_);
 }

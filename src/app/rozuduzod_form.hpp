@@ -42,6 +42,8 @@ class TRozudUzodForm final : public QWidget {
     void OpenButtonClick(QObject* Sender);
     void FormCreate(QObject* Sender);
     void SaveButtonClick(QObject* Sender);
+    // A file dropped onto the window, opened as a file confirmed in the open dialog is.
+    void FormDropFile(QObject* Sender, const QString& FileName);
 
     // The date functions of the converted log as methods of the form: the words and the weekday
     // name come back through the arguments, which are always written.
@@ -49,11 +51,23 @@ class TRozudUzodForm final : public QWidget {
     // The weekday in the form's locale; "？" for a date that does not exist.
     void WeekdayText(uint16_t Y, uint16_t M, uint16_t D, std::string& Result) const;
 
+  protected:
+    // The window takes a drag that brings one local file as a copy, anywhere on it, the weather
+    // box included, and refuses any other drag without a word.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // The weather box takes dragged text, as an edit box does, and leaves files and addresses,
+    // which some programs drag with their names as text too, to the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void CreateTopPanel();
     void CreateGrid();
     void ConnectHandlers();
     void CentreOnScreen();
+    // Reads the file the open dialog holds into the grid.
+    void ReadOpenedLog();
 
     Application& application_;
     const LocaleValues locale_;

@@ -82,9 +82,13 @@ def main():
             browser.run_async(PAINTED)
             browser.run(MEASURE, RECORDS)
             browser.choose_files("OpenDialog", [folder / "Ruviz.dat"])
-            browser.wait_for("return window.openTime !== null", timeout=60)
+            try:
+                browser.wait_for("return window.openTime !== null", timeout=60)
+            except TimeoutError:
+                pass  # told below, with what the grid shows
             count, first, last = browser.run(SHOWN)
-            if count != RECORDS or first[0] != "1" or last[0] != str(RECORDS) or not last[1]:
+            if (browser.run("return window.openTime") is None or count != RECORDS or
+                    first[0] != "1" or last[0] != str(RECORDS) or not last[1]):
                 raise SystemExit(f"page_bench: {engine}'s grid shows {count} records "
                                  f"(first {first}, last {last}), not {RECORDS}")
             print(round(browser.run("return window.openTime") * 1000))

@@ -511,7 +511,32 @@
   // Whether the core has started: without it the buttons do nothing.
   let started = false;
 
+  // Whether the engine draws the page's 12 px point without one black pixel: smoothed, as
+  // WebKitGTK draws a face that asks to be drawn unsmoothed at that size.
+  function pointIsSmoothed() {
+    const canvas = document.createElement("canvas");
+    canvas.width = canvas.height = 16;
+    const context = canvas.getContext("2d");
+    if (!context) {
+      return false;
+    }
+    const style = getComputedStyle(document.body);
+    context.fillStyle = "#fff";
+    context.fillRect(0, 0, 16, 16);
+    context.fillStyle = "#000";
+    context.font = `${style.fontSize} ${style.fontFamily}`;
+    context.fillText(".", 4, 12);
+    const pixels = context.getImageData(0, 0, 16, 16).data;
+    for (let at = 0; at < pixels.length; at += 4) {
+      if (pixels[at] === 0) {
+        return false;
+      }
+    }
+    return true;
+  }
+
   function FormCreate() {
+    document.documentElement.classList.toggle("smoothed-points", pointIsSmoothed());
     byId("ErrorCaption").textContent = document.querySelector("title").textContent;
     Module.pageGrid = new StringGrid(form.DirazStringGrid);
     core(_PageStart());

@@ -206,6 +206,51 @@ class DropTest(GasListTest):
         self.assertEqual(self.page.shown_rows(), desktop_listing(EXAMPLES / "Ruviz.dat"))
 
 
+class LookTest(PageTest):
+    """The page's own colours where a system's may be unreadable, and points that read as
+    points."""
+
+    def test_box_captions_are_readable(self):
+        # WebKit's ActiveCaption and CaptionText are both black.
+        for caption in ["ErrorCaption", "ReplaceCaption"]:
+            with self.subTest(caption):
+                colours = self.page.run("""
+                    const style = getComputedStyle(document.getElementById(arguments[0]));
+                    return [style.color, style.backgroundColor];""", caption)
+                self.assertGreaterEqual(contrast(*colours), 4.5, colours)
+
+    def test_grid_point_is_drawn_with_a_dark_pixel(self):
+        # As the grid's font draws "." at its size: a smoothed point of four grey pixels reads
+        # as a comma.
+        darkest = self.page.run("""
+            const style = getComputedStyle(document.querySelector('#DirazStringGrid td'));
+            const canvas = document.createElement('canvas');
+            canvas.width = canvas.height = 16;
+            const context = canvas.getContext('2d');
+            context.fillStyle = '#fff';
+            context.fillRect(0, 0, 16, 16);
+            context.fillStyle = '#000';
+            context.font = style.fontSize + ' ' + style.fontFamily;
+            context.fillText('.', 4, 12);
+            const pixels = context.getImageData(0, 0, 16, 16).data;
+            let darkest = 255;
+            for (let at = 0; at < pixels.length; at += 4) darkest = Math.min(darkest, pixels[at]);
+            return darkest;""")
+        self.assertLessEqual(darkest, 64)
+
+
+def contrast(*colours):
+    """WCAG's contrast ratio of two CSS rgb()/rgba() colours."""
+    def luminance(colour):
+        red, green, blue = (int(part) / 255 for part in
+                            colour[colour.index("(") + 1:-1].split(",")[:3])
+        linear = [part / 12.92 if part <= 0.03928 else ((part + 0.055) / 1.055) ** 2.4
+                  for part in (red, green, blue)]
+        return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+    light, dark = sorted(map(luminance, colours), reverse=True)
+    return (light + 0.05) / (dark + 0.05)
+
+
 class NoLanguageTagTest(PageTest):
     """A browser whose language is the system's locale name "C" (WebKit's under the C
     locale), no language tag: the page starts, and names the days as for an unknown language."""

@@ -39,9 +39,11 @@
       this.widthRules = document.createElement("style");
       document.head.appendChild(this.widthRules);
       this.applyWidths();
+      // A row's number is drawn as a header cell, but is a cell: the empty rows' numbers would
+      // be headers without a text.
       this.bodyRow = document.createElement("tr");
       for (let column = 0; column < kColumnWidths.length; column++) {
-        this.bodyRow.appendChild(document.createElement(column === 0 ? "th" : "td"));
+        this.bodyRow.appendChild(document.createElement("td"));
       }
       this.allowColumnSizing();
     }
@@ -114,8 +116,9 @@
     applyWidths() {
       const total = this.widths.reduce((sum, width) => sum + width, 0);
       this.widthRules.textContent = this.widths.map((width, column) =>
-        `#DirazStringGrid tr > :nth-child(${column + 1}) { width: ${width}px; }`).join("\n") +
-        `\n#DirazStringGrid { width: ${total}px; }`;
+        `#DirazStringGrid tr > :nth-child(${column + 1}) ` +
+        `{ width: calc(${width}px * var(--scale)); }`).join("\n") +
+        `\n#DirazStringGrid { width: calc(${total}px * var(--scale)); }`;
     }
 
     // A column is widened or narrowed by dragging the right edge of its header cell.
@@ -135,15 +138,16 @@
         }
         event.preventDefault();
         this.head.setPointerCapture(event.pointerId);
-        this.sizing = {column, startX: event.clientX, width: this.widths[column]};
+        const scale = parseFloat(getComputedStyle(this.table).getPropertyValue("--scale"));
+        this.sizing = {column, startX: event.clientX, width: this.widths[column], scale};
       });
       this.head.addEventListener("pointermove", (event) => {
         if (!this.sizing) {
           event.target.classList.toggle("sizing", edgeColumn(event) >= 0);
           return;
         }
-        this.widths[this.sizing.column] =
-          Math.max(1, this.sizing.width + event.clientX - this.sizing.startX);
+        const moved = (event.clientX - this.sizing.startX) / this.sizing.scale;
+        this.widths[this.sizing.column] = Math.max(1, this.sizing.width + moved);
         this.applyWidths();
       });
       const stop = () => { this.sizing = null; };
@@ -511,8 +515,8 @@
   // Whether the core has started: without it the buttons do nothing.
   let started = false;
 
-  // Whether the engine draws the page's 12 px point without one black pixel: smoothed, as
-  // WebKitGTK draws a face that asks to be drawn unsmoothed at that size.
+  // Whether the engine draws the grid's point smoothed, in grey pixels, as WebKitGTK draws a
+  // face that asks to be drawn unsmoothed at 12 px, and Chromium the same face at 15 px.
   function pointIsSmoothed() {
     const canvas = document.createElement("canvas");
     canvas.width = canvas.height = 16;
@@ -520,7 +524,7 @@
     if (!context) {
       return false;
     }
-    const style = getComputedStyle(document.body);
+    const style = getComputedStyle(form.DirazStringGrid);
     context.fillStyle = "#fff";
     context.fillRect(0, 0, 16, 16);
     context.fillStyle = "#000";
@@ -528,11 +532,11 @@
     context.fillText(".", 4, 12);
     const pixels = context.getImageData(0, 0, 16, 16).data;
     for (let at = 0; at < pixels.length; at += 4) {
-      if (pixels[at] === 0) {
-        return false;
+      if (pixels[at] !== 0 && pixels[at] !== 255) {
+        return true;
       }
     }
-    return true;
+    return false;
   }
 
   function FormCreate() {

@@ -219,6 +219,11 @@ class LookTest(PageTest):
                     return [style.color, style.backgroundColor];""", caption)
                 self.assertGreaterEqual(contrast(*colours), 4.5, colours)
 
+    def test_phone_viewport_is_the_device_width_and_may_be_zoomed(self):
+        self.assertEqual(self.page.run(
+            "return document.querySelector('meta[name=viewport]').content"),
+            "width=device-width, initial-scale=1")
+
     def test_grid_point_is_drawn_with_a_dark_pixel(self):
         # As the grid's font draws "." at its size: a smoothed point of four grey pixels reads
         # as a comma.
@@ -249,6 +254,136 @@ def contrast(*colours):
         return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
     light, dark = sorted(map(luminance, colours), reverse=True)
     return (light + 0.05) / (dark + 0.05)
+
+
+class PhoneTest(PageTest):
+    """The page at a phone's size (390x844 CSS px): every column within reach in the grid's own
+    area, the No column and the header row kept in view; on a touch screen (a coarse pointer,
+    where the engine can pretend one) controls large enough to tap."""
+
+    def setUp(self):
+        super().setUp()
+        self.page.browser.set_viewport(390, 844)
+        self.addCleanup(self.page.browser.set_viewport, *browsers.FIRST_VIEWPORT)
+        self.page.start()
+
+    def grid_in_view_after_scrolling(self):
+        """The grid scrolled to its far right and down: where its area, the last column's and
+        the No column's header cells, and row 50's No cell are."""
+        return self.page.run("""
+            const area = document.getElementById('GridArea');
+            area.scrollLeft = area.scrollWidth;
+            area.scrollTop = 300;
+            const box = (element) => {
+              const {left, top, right, bottom} = element.getBoundingClientRect();
+              return {left, top, right, bottom};
+            };
+            const header = document.querySelector('#DirazStringGrid thead tr');
+            return {area: {...box(area), right: box(area).left + area.clientLeft
+                                                + area.clientWidth},
+                    scrolled: [area.scrollLeft, area.scrollTop],
+                    last: box(header.cells[9]), no: box(header.cells[0]),
+                    rowNo: box(document.querySelectorAll('#DirazStringGrid tbody tr')[49]
+                               .cells[0]),
+                    page: [document.documentElement.scrollWidth, innerWidth]};""")
+
+    def test_every_column_is_reached_in_the_grid_area(self):
+        seen = self.grid_in_view_after_scrolling()
+        area = seen["area"]
+        self.assertGreater(seen["scrolled"][0], 0, seen)  # the grid is wider than the phone
+        self.assertLessEqual(seen["last"]["right"], area["right"] + 0.5, seen)
+        self.assertGreaterEqual(seen["last"]["left"], area["left"], seen)
+        # The No column and the header row stay in view.
+        self.assertAlmostEqual(seen["no"]["left"], area["left"] + 1, delta=0.5, msg=seen)
+        self.assertAlmostEqual(seen["rowNo"]["left"], area["left"] + 1, delta=0.5, msg=seen)
+        self.assertAlmostEqual(seen["no"]["top"], area["top"] + 1, delta=0.5, msg=seen)
+        # Nothing wider than the phone: no zooming out to read.
+        self.assertLessEqual(seen["page"][0], seen["page"][1], seen)
+
+    def pretend_touch_screen(self):
+        if page_test.SETTINGS.engine != "chromium":
+            self.skipTest(f"{page_test.SETTINGS.engine} cannot pretend a coarse pointer")
+        driver = self.page.browser.driver
+        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                               {"enabled": True, "maxTouchPoints": 5})
+        self.addCleanup(driver.execute_cdp_cmd, "Emulation.setTouchEmulationEnabled",
+                        {"enabled": False})
+        self.page.start()
+        self.assertTrue(self.page.run("return matchMedia('(pointer: coarse)').matches"))
+
+    def test_touch_screen_controls_are_44_px_at_least(self):
+        self.pretend_touch_screen()
+        self.page.run(FOLDER_PICKER, {"Diraz00.dat": []})
+        self.open_sample()
+        self.page.click("SaveButton")
+        self.page.browser.wait_for("return document.getElementById('ReplaceBox').open")
+        sizes = self.page.run("""
+            return [...document.querySelectorAll('#TopPanel button, #TenkiEdit,'
+                                                 + ' #ReplaceBox button')]
+                .map(element => [element.id, element.getBoundingClientRect().width,
+                                 element.getBoundingClientRect().height]);""")
+        self.assertEqual(len(sizes), 6)
+        for name, width, height in sizes:
+            self.assertGreaterEqual(min(width, height), 44, name)
+        self.page.click("ReplaceNo")
+
+    def test_touch_screen_scroll_bar_follows_the_rows(self):
+        self.pretend_touch_screen()
+        self.open_sample()
+        below = self.page.run("""
+            const area = document.getElementById('GridArea');
+            const rows = document.querySelectorAll('#DirazStringGrid tr:not([hidden])');
+            return area.getBoundingClientRect().bottom
+                   - rows[rows.length - 1].getBoundingClientRect().bottom;""")
+        self.assertLess(below, 24)  # a scroll bar and the area's border, no more
+
+
+class NoScriptTest(PageTest):
+    def test_page_says_it_needs_javascript(self):
+        self.assertEqual(self.page.run(
+            "return new DOMParser().parseFromString(document.querySelector('main > noscript')"
+            ".textContent, 'text/html').body.textContent.trim()"),
+            "このﾍﾟｰｼﾞはJavaScriptで動きます。ﾌﾞﾗｳｻﾞでJavaScriptを有効にしてください。")
+
+
+class AccessibilityTest(PageTest):
+    """axe-core's rules of WCAG 2.1 A and AA and its best practices, in each state of the
+    page."""
+
+    def assertNoViolations(self):
+        violations = self.page.browser.axe_violations()
+        self.assertEqual(violations, [], "\n".join(
+            f"{violation['id']}: {violation['help']}: "
+            f"{[node['target'] for node in violation['nodes']]}" for violation in violations))
+
+    def test_started(self):
+        self.assertNoViolations()
+        self.assertEqual(self.page.attribute("DirazStringGrid", "aria-label"), "変換後ﾃﾞｰﾀ")
+
+    def test_log_open_with_the_line_without_gas_list(self):
+        self.page.choose("OpenDialog", EXAMPLES / "Ruviz.dat")
+        self.assertNoViolations()
+
+    def test_error_box_is_an_alert(self):
+        self.page.choose("OpenDialog", self.write("bad.dat", b"1997\r\n3\r\n31\r\n35,2\r\n"))
+        self.assertIsNotNone(self.page.error_box())
+        self.assertEqual(self.page.attribute("ErrorBox", "role"), "alertdialog")
+        self.assertNoViolations()
+        self.page.click("ErrorOk")
+
+    def test_replace_question(self):
+        self.open_sample()
+        self.page.run(FOLDER_PICKER, {"Diraz00.dat": []})
+        self.page.click("SaveButton")
+        self.page.browser.wait_for("return document.getElementById('ReplaceBox').open")
+        self.assertNoViolations()
+        self.page.click("ReplaceNo")
+
+    def test_phone_size(self):
+        self.page.browser.set_viewport(390, 844)
+        self.addCleanup(self.page.browser.set_viewport, *browsers.FIRST_VIEWPORT)
+        self.open_sample()
+        self.assertNoViolations()
 
 
 class NoLanguageTagTest(PageTest):

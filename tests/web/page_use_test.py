@@ -395,8 +395,8 @@ class NoLanguageTagTest(PageTest):
     def test_page_starts_and_converts(self):
         languages = self.page.run("return navigator.languages")
         if "C" not in languages:
-            # WebKit started by its driver here says en-US under any C locale; started by
-            # hand under LANG=C it says "C".
+            # WebKitGTK as the harness starts it says en-US under the C locale; under LANG=C
+            # alone, in an empty environment, it says "C".
             self.skipTest(f"{page_test.SETTINGS.engine} makes the language {languages}")
         self.open_sample()
         self.assertEqual(self.page.shown_rows(),

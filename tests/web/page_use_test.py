@@ -387,7 +387,7 @@ class AccessibilityTest(PageTest):
 
 
 class NoLanguageTagTest(PageTest):
-    """A browser whose language is the system's locale name "C" (WebKit's under the C
+    """A browser whose language is the system's locale name "C" (WebKit's under the C.UTF-8
     locale), no language tag: the page starts, and names the days as for an unknown language."""
 
     language = "C"
@@ -395,8 +395,6 @@ class NoLanguageTagTest(PageTest):
     def test_page_starts_and_converts(self):
         languages = self.page.run("return navigator.languages")
         if "C" not in languages:
-            # WebKitGTK as the harness starts it says en-US under the C locale; under LANG=C
-            # alone, in an empty environment, it says "C".
             self.skipTest(f"{page_test.SETTINGS.engine} makes the language {languages}")
         self.open_sample()
         self.assertEqual(self.page.shown_rows(),

@@ -15,6 +15,7 @@
     DirazStringGrid: byId("DirazStringGrid"),
     ErrorBox: byId("ErrorBox"),
     ReplaceBox: byId("ReplaceBox"),
+    SaveAsBox: byId("SaveAsBox"),
   };
 
   // The window's column widths (src/app/rozuduzod_form.cpp), in pixels.
@@ -248,17 +249,40 @@
     return new Intl.DateTimeFormat(tags).resolvedOptions().locale.split("-")[0] === "ja";
   }
 
-  // The save dialog's question before replacing a file, in its words (Qt's, in English or
-  // Japanese); No is the default.
-  const kReplaceWords = {
-    en: {caption: "Save As", text: "%1 already exists.\nDo you want to replace it?",
+  // The save dialog's words (Qt's, in English or Japanese): its name field and buttons, and its
+  // question before replacing a file, whose default is No.
+  const kSaveWords = {
+    en: {caption: "Save As", name: "File <u>n</u>ame:", save: "<u>S</u>ave", cancel: "Cancel",
+         text: "%1 already exists.\nDo you want to replace it?",
          yes: "<u>Y</u>es", no: "<u>N</u>o"},
-    ja: {caption: "名前を付けて保存", text: "%1 は既に存在します。\n置き換えますか?",
+    ja: {caption: "名前を付けて保存", name: "ファイル名(<u>N</u>):", save: "保存(<u>S</u>)",
+         cancel: "キャンセル", text: "%1 は既に存在します。\n置き換えますか?",
          yes: "はい(<u>Y</u>)", no: "いいえ(<u>N</u>)"},
   };
 
+  function saveWords() {
+    return kSaveWords[speaksJapanese() ? "ja" : "en"];
+  }
+
+  // The name to save under, `name` offered; null when cancelled.
+  async function askName(name) {
+    const words = saveWords();
+    byId("SaveAsCaption").textContent = words.caption;
+    byId("SaveAsLabel").innerHTML = words.name;
+    byId("SaveAsSave").innerHTML = words.save;
+    byId("SaveAsCancel").textContent = words.cancel;
+    const field = byId("SaveAsName");
+    field.value = name;
+    const answer = showBox(form.SaveAsBox);
+    // The name without its extension is selected, to be typed over, as in the window (once
+    // the field has the focus: WebKit forgets a selection made before).
+    const dot = name.lastIndexOf(".");
+    field.setSelectionRange(0, dot > 0 ? dot : name.length);
+    return (await answer) === "save" ? field.value : null;
+  }
+
   async function askToReplace(name) {
-    const words = kReplaceWords[speaksJapanese() ? "ja" : "en"];
+    const words = saveWords();
     byId("ReplaceCaption").textContent = words.caption;
     byId("ReplaceText").textContent = words.text.replace("%1", name);
     byId("ReplaceYes").innerHTML = words.yes;
@@ -423,13 +447,14 @@
     }
   }
 
-  // The file `name` in a folder the user chooses, after asking whether to replace it if it is
-  // there already; null when cancelled or not to be replaced. As in the window, nothing is
-  // saved after No.
-  async function fileInChosenFolder(name) {
+  // A file in a folder the user chooses, under the name typed (`offered` offered), after asking
+  // whether to replace it if it is there already; null when cancelled or not to be replaced.
+  // As in the window, nothing is saved after No.
+  async function fileInChosenFolder(offered) {
     const folder = await unlessCancelled(
       window.showDirectoryPicker({id: "save", mode: "readwrite"}));
-    if (!folder) {
+    const name = folder && await askName(offered);
+    if (!name) {
       return null;
     }
     try {

@@ -45,6 +45,14 @@ FOLDER_PICKER = """
     };"""
 
 
+def confirm_name(page, typed=None):
+    """Waits for the save dialog's name box, types TYPED over the name if given, and saves."""
+    page.browser.wait_for("return document.getElementById('SaveAsBox').open")
+    if typed is not None:
+        page.browser.type_text("SaveAsName", typed, replace=True)
+    page.click("SaveAsSave")
+
+
 class ReplaceQuestion:
     """What the page's question before replacing a file shows while it is open."""
 
@@ -70,11 +78,58 @@ class ReplaceTest(PageTest):
                "focused": "ReplaceNo"}
     SAVED = sample_saved()
 
-    def save_into(self, files):
+    NAME_WORDS = {"caption": "Save As", "label": "File name:", "save": "Save",
+                  "cancel": "Cancel"}
+
+    def save_into(self, files, name=None):
         self.open_sample()
+        self.start_saving(files)
+        confirm_name(self.page, name)
+
+    def start_saving(self, files):
         self.page.run(FOLDER_PICKER, files)
         self.page.click("SaveButton")
         self.page.browser.wait_for("return window.pickedFolders > 0")
+        self.page.browser.wait_for("return document.getElementById('SaveAsBox').open")
+
+    def name_box(self):
+        return self.page.run("""
+            const field = document.getElementById('SaveAsName');
+            return {caption: document.getElementById('SaveAsCaption').textContent,
+                    label: document.getElementById('SaveAsLabel').textContent,
+                    save: document.getElementById('SaveAsSave').textContent,
+                    cancel: document.getElementById('SaveAsCancel').textContent,
+                    name: field.value, selected: [field.selectionStart, field.selectionEnd],
+                    focused: document.activeElement.id};""")
+
+    def test_name_is_asked_in_the_window_words(self):
+        self.open_sample()
+        self.start_saving({})
+        self.assertEqual(self.name_box(), {**self.NAME_WORDS, "name": "Diraz00.dat",
+                                           "selected": [0, 7], "focused": "SaveAsName"})
+        self.page.click("SaveAsCancel")
+        self.assertEqual(self.wait_until_saved(), {})
+
+    def test_typed_name_is_saved_and_offered_next(self):
+        self.save_into({}, "Diraz01.dat")
+        self.assertEqual(self.wait_until_saved(), {"Diraz01.dat": self.SAVED})
+        self.start_saving({})
+        self.assertEqual(self.name_box()["name"], "Diraz01.dat")
+        self.page.click("SaveAsCancel")
+
+    def test_name_of_no_file_is_refused(self):
+        self.open_sample()
+        for name in ["a/b.dat", "a\\b.dat", "..", ""]:
+            with self.subTest(name=name):
+                self.start_saving({})
+                self.page.browser.type_text("SaveAsName", name, replace=True)
+                if not name:
+                    self.page.run("document.getElementById('SaveAsName').value = ''")
+                self.page.click("SaveAsSave")
+                self.assertTrue(self.page.run(
+                    "return document.getElementById('SaveAsBox').open"))
+                self.page.click("SaveAsCancel")
+                self.assertEqual(self.wait_until_saved(), {})
 
     def wait_until_saved(self):
         self.page.browser.wait_for(
@@ -127,6 +182,8 @@ class JapaneseReplaceTest(ReplaceTest):
     """The question in Qt's Japanese words, for a browser whose language is Japanese."""
 
     language = "ja"
+    NAME_WORDS = {"caption": "名前を付けて保存", "label": "ファイル名(N):", "save": "保存(S)",
+                  "cancel": "キャンセル"}
     WORDS = {"caption": "名前を付けて保存",
                "text": "Diraz00.dat は既に存在します。\n置き換えますか?",
                "yes": "はい(Y)", "no": "いいえ(N)", "role": "alertdialog",
@@ -316,16 +373,19 @@ class PhoneTest(PageTest):
         self.page.run(FOLDER_PICKER, {"Diraz00.dat": []})
         self.open_sample()
         self.page.click("SaveButton")
-        self.page.browser.wait_for("return document.getElementById('ReplaceBox').open")
-        sizes = self.page.run("""
-            return [...document.querySelectorAll('#TopPanel button, #TenkiEdit,'
-                                                 + ' #ReplaceBox button')]
-                .map(element => [element.id, element.getBoundingClientRect().width,
-                                 element.getBoundingClientRect().height]);""")
-        self.assertEqual(len(sizes), 6)
+        sizes = []
+        for box, answer in [("SaveAsBox", "SaveAsSave"), ("ReplaceBox", "ReplaceNo")]:
+            self.page.browser.wait_for("return document.getElementById(arguments[0]).open", box)
+            sizes += self.page.run("""
+                return [...document.querySelectorAll('#TopPanel button, #TenkiEdit,'
+                                                     + ' dialog[open] button, #SaveAsName')]
+                    .filter(element => element.getClientRects().length)
+                    .map(element => [element.id, element.getBoundingClientRect().width,
+                                     element.getBoundingClientRect().height]);""")
+            self.page.click(answer)
+        self.assertEqual(len(sizes), 13, sizes)
         for name, width, height in sizes:
             self.assertGreaterEqual(min(width, height), 44, name)
-        self.page.click("ReplaceNo")
 
     def test_touch_screen_scroll_bar_follows_the_rows(self):
         self.pretend_touch_screen()
@@ -371,10 +431,13 @@ class AccessibilityTest(PageTest):
         self.assertNoViolations()
         self.page.click("ErrorOk")
 
-    def test_replace_question(self):
+    def test_save_dialog_and_its_question(self):
         self.open_sample()
         self.page.run(FOLDER_PICKER, {"Diraz00.dat": []})
         self.page.click("SaveButton")
+        self.page.browser.wait_for("return document.getElementById('SaveAsBox').open")
+        self.assertNoViolations()
+        confirm_name(self.page)
         self.page.browser.wait_for("return document.getElementById('ReplaceBox').open")
         self.assertNoViolations()
         self.page.click("ReplaceNo")

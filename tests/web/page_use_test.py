@@ -315,8 +315,7 @@ def contrast(*colours):
 
 class PhoneTest(PageTest):
     """The page at a phone's size (390x844 CSS px): every column within reach in the grid's own
-    area, the No column and the header row kept in view; on a touch screen (a coarse pointer,
-    where the engine can pretend one) controls large enough to tap."""
+    area, the No column and the header row kept in view."""
 
     def setUp(self):
         super().setUp()
@@ -357,19 +356,19 @@ class PhoneTest(PageTest):
         # Nothing wider than the phone: no zooming out to read.
         self.assertLessEqual(seen["page"][0], seen["page"][1], seen)
 
-    def pretend_touch_screen(self):
-        if page_test.SETTINGS.engine != "chromium":
-            self.skipTest(f"{page_test.SETTINGS.engine} cannot pretend a coarse pointer")
-        driver = self.page.browser.driver
-        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
-                               {"enabled": True, "maxTouchPoints": 5})
-        self.addCleanup(driver.execute_cdp_cmd, "Emulation.setTouchEmulationEnabled",
-                        {"enabled": False})
-        self.page.start()
+
+class TouchScreenTest(PhoneTest):
+    """The page on a phone's touch screen: a coarse pointer without hover."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.page = Page.__new__(Page)
+        cls.page.browser = browsers.start(page_test.SETTINGS.engine, cls.language, touch=True)
+
+    def test_pointer_is_coarse(self):
         self.assertTrue(self.page.run("return matchMedia('(pointer: coarse)').matches"))
 
     def test_touch_screen_controls_are_44_px_at_least(self):
-        self.pretend_touch_screen()
         self.page.run(FOLDER_PICKER, {"Diraz00.dat": []})
         self.open_sample()
         self.page.click("SaveButton")
@@ -388,7 +387,6 @@ class PhoneTest(PageTest):
             self.assertGreaterEqual(min(width, height), 44, name)
 
     def test_touch_screen_scroll_bar_follows_the_rows(self):
-        self.pretend_touch_screen()
         self.open_sample()
         below = self.page.run("""
             const area = document.getElementById('GridArea');

@@ -120,7 +120,8 @@ class Browser:
     def choose_files(self, input_id, paths):
         """Chooses the files at PATHS in the page's file input INPUT_ID as its open dialog would:
         the input's files become File objects with those names and bytes, then "input" and
-        "change" are fired at it. Returns once the page's listeners have run."""
+        "change" are fired at it. Returns once the page's listeners have been called (what they
+        await goes on: wait_for what they do)."""
         self.run("""
             const input = document.getElementById(arguments[0]);
             input.files = rozuduzodFiles(arguments[1]);

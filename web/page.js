@@ -448,24 +448,33 @@
   }
 
   // A file in a folder the user chooses, under the name typed (`offered` offered), after asking
-  // whether to replace it if it is there already; null when cancelled or not to be replaced.
-  // As in the window, nothing is saved after No.
+  // whether to replace it if it is there already; null when cancelled. As in the window, No
+  // goes back to the name, to choose another or cancel.
   async function fileInChosenFolder(offered) {
     const folder = await unlessCancelled(
       window.showDirectoryPicker({id: "save", mode: "readwrite"}));
-    const name = folder && await askName(offered);
-    if (!name) {
-      return null;
-    }
-    try {
-      const existing = await folder.getFileHandle(name);
-      return (await askToReplace(name)) ? existing : null;
-    } catch (error) {
-      if (error.name !== "NotFoundError") {
-        throw error;
+    let name = offered;
+    while (folder && (name = await askName(name))) {
+      const existing = await existingFile(folder, name);
+      if (!existing) {
+        return folder.getFileHandle(name, {create: true});
+      }
+      if (await askToReplace(name)) {
+        return existing;
       }
     }
-    return folder.getFileHandle(name, {create: true});
+    return null;
+  }
+
+  async function existingFile(folder, name) {
+    try {
+      return await folder.getFileHandle(name);
+    } catch (error) {
+      if (error.name === "NotFoundError") {
+        return null;
+      }
+      throw error;
+    }
   }
 
   // The file is written beside the chosen one and takes its place when closed: a failed

@@ -152,14 +152,22 @@ class ReplaceTest(PageTest):
                     # does not reach the dialog close it as the browser's own Escape would
                 else:
                     self.page.click(answer)
+                if expected == b"earlier":
+                    # As in the window: back to the name, to choose another or cancel.
+                    self.page.browser.wait_for(
+                        "return document.getElementById('SaveAsBox').open")
+                    self.assertEqual(self.name_box()["name"], "Diraz00.dat")
+                    self.page.click("SaveAsCancel")
                 self.assertEqual(self.wait_until_saved(), {"Diraz00.dat": expected})
                 self.assertIsNone(ReplaceQuestion.of(self.page))
 
-    def test_n_key_answers_no(self):
+    def test_after_no_another_name_is_saved(self):
         self.save_into({"Diraz00.dat": list(b"earlier")})
         self.page.browser.wait_for("return document.getElementById('ReplaceBox').open")
-        self.page.browser.press_key("n", "KeyN")
-        self.assertEqual(self.wait_until_saved(), {"Diraz00.dat": b"earlier"})
+        self.page.browser.press_key("n", "KeyN")  # N answers No, as in the window's box
+        confirm_name(self.page, "Diraz01.dat")
+        self.assertEqual(self.wait_until_saved(),
+                         {"Diraz00.dat": b"earlier", "Diraz01.dat": self.SAVED})
 
     def test_new_file_is_saved_unasked(self):
         self.save_into({"other.dat": list(b"other")})
@@ -373,7 +381,8 @@ class TouchScreenTest(PhoneTest):
         self.open_sample()
         self.page.click("SaveButton")
         sizes = []
-        for box, answer in [("SaveAsBox", "SaveAsSave"), ("ReplaceBox", "ReplaceNo")]:
+        for box, answer in [("SaveAsBox", "SaveAsSave"), ("ReplaceBox", "ReplaceNo"),
+                            ("SaveAsBox", "SaveAsCancel")]:
             self.page.browser.wait_for("return document.getElementById(arguments[0]).open", box)
             sizes += self.page.run("""
                 return [...document.querySelectorAll('#TopPanel button, #TenkiEdit,'
@@ -382,7 +391,7 @@ class TouchScreenTest(PhoneTest):
                     .map(element => [element.id, element.getBoundingClientRect().width,
                                      element.getBoundingClientRect().height]);""")
             self.page.click(answer)
-        self.assertEqual(len(sizes), 13, sizes)
+        self.assertEqual(len(sizes), 20, sizes)
         for name, width, height in sizes:
             self.assertGreaterEqual(min(width, height), 44, name)
 
@@ -439,6 +448,8 @@ class AccessibilityTest(PageTest):
         self.page.browser.wait_for("return document.getElementById('ReplaceBox').open")
         self.assertNoViolations()
         self.page.click("ReplaceNo")
+        self.page.browser.wait_for("return document.getElementById('SaveAsBox').open")
+        self.page.click("SaveAsCancel")
 
     def test_phone_size(self):
         self.page.browser.set_viewport(390, 844)

@@ -338,8 +338,10 @@
   // have empty gas names.
   let gasListChosen = false;
 
+  // A log that cannot be read is not read again with a gas name list either.
   async function openSourceLog(file) {
     _PageConfirmOpen();
+    openedLog = null;
     openedLog = await bytesOf(file);
     readOpenedLog();
   }
@@ -514,11 +516,11 @@
 
   // Files chosen in a file input are read as files confirmed in the open dialog.
   function whenChosen(input, read) {
-    input.addEventListener("change", (event) => {
+    input.addEventListener("change", () => {
       const files = [...input.files];
       input.value = "";
       if (files.length) {
-        handler(() => read(files))(event);
+        handler(() => read(files))();
       }
     });
   }

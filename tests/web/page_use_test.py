@@ -7,12 +7,9 @@ Run: /usr/bin/python3 tests/web/page_use_test.py --engine webkit --page build-we
          --desktop-converter build/src/cli/rozuduzod-cli [unittest options]
 """
 
-import unittest
-
 import browsers
 import page_test
-from page_test import EXAMPLES, TITLE, Page, PageTest, desktop_listing
-
+from page_test import EXAMPLES, Page, PageTest, desktop_listing
 
 
 def sample_saved(days="Sun Mon Tue Wed Thu Fri Sat".split()):
@@ -477,9 +474,5 @@ class NoLanguageTagTest(PageTest):
         self.assertIn("," + days + ",", saved)
 
 
-def main():
-    page_test.main()
-
-
 if __name__ == "__main__":
-    main()
+    page_test.main()

@@ -1,59 +1,124 @@
 #include "options.hpp"
 
+#include <getopt.h>
+
+#include <algorithm>
+
 #include "log_writer.hpp"
 
 namespace rozuduzod::cli {
 namespace {
+
+// The codes getopt_long returns for the long options without a short form.
+enum LongOnlyOption : int { kListOption = 0x100, kCheckOption, kVersionOption };
+
+// '+': the C library stops at the first operand instead of reordering the arguments (glibc and
+// mingw-w64 would reorder them, unless POSIXLY_CORRECT is set; musl always would); ParseOptions
+// takes the operand itself and goes on, so that options and operands mix in any order, alike in
+// every converter and whatever the environment says.
+constexpr char kShortOptions[] = "+w:g:h";
+constexpr option kLongOptions[] = {
+    {"weather", required_argument, nullptr, 'w'},
+    {"gas", required_argument, nullptr, 'g'},
+    {"list", no_argument, nullptr, kListOption},
+    {"check", no_argument, nullptr, kCheckOption},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersionOption},
+    {nullptr, 0, nullptr, 0},
+};
 
 struct Parser {
     std::vector<std::string> positional;
     bool weather_given = false;
     bool list = false;
     bool check = false;
-    bool help = false;
-    bool version = false;
+    // --help or --version, whichever came first: it wins over everything else on the line.
+    std::optional<Options::Action> standing_alone;
+    // The first fault of the command line; later ones are not told.
+    std::string complaint;
     Options options;
 };
 
-// Takes the option at `arguments[at]` (and its value); false with a complaint when it is none.
-bool TakeOption(const std::vector<std::string>& arguments, size_t& at, Parser& parser,
-                std::string& complaint) {
-    const std::string& argument = arguments[at];
-    auto value = [&](std::string& into) {
-        if (at + 1 >= arguments.size()) {
-            complaint = "option " + argument + " needs a value";
-            return false;
+// What is wrong with the option `word` (as given) that getopt_long refused; `refused` is the
+// option getopt_long names (optopt): one that wants a value, one of the long options, or
+// anything else, which is no option at all (also an abbreviation that fits several).
+std::string ComplaintAbout(const std::string& word, int refused) {
+    if (refused == 'w' || refused == 'g') {
+        return "option " + word + " needs a value";
+    }
+    if (word.starts_with("--") && refused != 0) {
+        return "option " + word.substr(0, word.find('=')) + " takes no value";
+    }
+    return "unknown option " + word;
+}
+
+// Takes the option getopt_long returned as `code` from the argument `word`.
+void TakeOption(int code, const std::string& word, Parser& parser) {
+    switch (code) {
+        case 'w':
+            parser.weather_given = true;
+            parser.options.weather_utf8 = optarg;
+            return;
+        case 'g':
+            parser.options.gas_file = optarg;
+            return;
+        case kListOption:
+            parser.list = true;
+            return;
+        case kCheckOption:
+            parser.check = true;
+            return;
+        case 'h':
+            parser.standing_alone = parser.standing_alone.value_or(Options::Action::kHelp);
+            return;
+        case kVersionOption:
+            parser.standing_alone = parser.standing_alone.value_or(Options::Action::kVersion);
+            return;
+        default:
+            if (parser.complaint.empty()) {
+                parser.complaint = ComplaintAbout(word, optopt);
+            }
+    }
+}
+
+// Reads `arguments` with getopt_long, from a copy of its own: getopt_long takes the words as
+// changeable, and leaves its state pointing into them.
+void ReadArguments(const std::vector<std::string>& arguments, Parser& parser) {
+    std::vector<std::string> words = arguments;
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
+    // 0 starts getopt_long afresh in every C library, whatever a parse before left behind.
+    optind = 0;
+    opterr = 0;  // the converter words its own complaints
+    for (;;) {
+        const int at = std::max(optind, 1);
+        const int code = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr);
+        if (code != -1) {
+            TakeOption(code, words[at], parser);
+        } else if (optind == at + 1) {
+            // getopt_long stepped over "--": every word after it is an operand.
+            parser.positional.insert(parser.positional.end(), words.begin() + optind, words.end());
+            return;
+        } else if (optind < argc) {
+            parser.positional.push_back(words[optind++]);
+        } else {
+            return;
         }
-        into = arguments[++at];
-        return true;
-    };
-    if (argument == "-w" || argument == "--weather") {
-        parser.weather_given = true;
-        return value(parser.options.weather_utf8);
     }
-    if (argument == "-g" || argument == "--gas") {
-        std::string file;
-        bool ok = value(file);
-        parser.options.gas_file = file;
-        return ok;
-    }
-    if (argument == "--list") return parser.list = true;
-    if (argument == "--check") return parser.check = true;
-    if (argument == "--help" || argument == "-h") return parser.help = true;
-    if (argument == "--version") return parser.version = true;
-    complaint = "unknown option " + argument;
-    return false;
 }
 
 std::optional<Options> Finish(Parser& parser, std::string& complaint) {
     Options& options = parser.options;
-    if (parser.help || parser.version) {
-        if (parser.positional.empty() && !parser.list && !parser.check && !parser.weather_given &&
-            !options.gas_file && parser.help != parser.version) {
-            options.action = parser.help ? Options::Action::kHelp : Options::Action::kVersion;
-            return options;
-        }
-        complaint = "--help and --version stand alone";
+    if (parser.standing_alone) {
+        options.action = *parser.standing_alone;
+        return options;
+    }
+    if (!parser.complaint.empty()) {
+        complaint = parser.complaint;
         return std::nullopt;
     }
     if (parser.positional.empty()) {
@@ -90,17 +155,7 @@ std::optional<Options> Finish(Parser& parser, std::string& complaint) {
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
                                     std::string& complaint) {
     Parser parser;
-    bool options_ended = false;
-    for (size_t at = 1; at < arguments.size(); ++at) {
-        const std::string& argument = arguments[at];
-        if (!options_ended && argument == "--") {
-            options_ended = true;
-        } else if (!options_ended && argument.size() > 1 && argument[0] == '-') {
-            if (!TakeOption(arguments, at, parser, complaint)) return std::nullopt;
-        } else {
-            parser.positional.push_back(argument);
-        }
-    }
+    ReadArguments(arguments, parser);
     return Finish(parser, complaint);
 }
 
@@ -126,6 +181,10 @@ std::string UsageText(bool full) {
         "                      unexpectedly; nothing is written\n"
         "      --help          show this text\n"
         "      --version       show the version\n"
+        "\n"
+        "A value follows its option as -wTEXT, -w TEXT, --weather=TEXT or --weather TEXT; a\n"
+        "long option may be shortened (--wea); options and files mix in any order; --\n"
+        "ends the options. --help and --version win over the rest of the line.\n"
         "\n"
         "Files are Shift-JIS text with CR LF line ends.\n"
         "  SOURCE  nine lines per fill-up: year, month, day, distance, volume, gas name\n"

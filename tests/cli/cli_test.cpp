@@ -201,8 +201,6 @@ const std::vector<UsageCase> kUsageCases = {
     {"WeatherOptionWithoutText", {"log.dat", "-w"}},
     {"ListingWithDestination", {"--list", "log.dat", "out.dat"}},
     {"ListingWithWeather", {"--list", "-w", "雨", "log.dat"}},
-    {"HelpWithSource", {"--help", "log.dat"}},
-    {"HelpWithVersion", {"--help", "--version"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(WrongUsage, CliUsageTest, ::testing::ValuesIn(kUsageCases),
@@ -232,6 +230,136 @@ TEST_F(CliTest, DoubleDashEndsOptions) {
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_TRUE(fs::exists(dir_ / "Diraz00.dat"));
 }
+
+// The forms GNU tools take an option's value in, and options among the files in any order; each
+// converts log.dat with the weather `weather`.
+struct OptionFormCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string weather;
+};
+
+void PrintTo(const OptionFormCase& test_case, std::ostream* out) { *out << test_case.name; }
+
+class CliOptionFormTest : public CliTest, public ::testing::WithParamInterface<OptionFormCase> {};
+
+TEST_P(CliOptionFormTest, TakesTheWeather) {
+    WriteBytes(dir_ / "log.dat", kRecord);
+    const RunResult result = Run(GetParam().arguments);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_NE(ReadBytes(dir_ / "Diraz00.dat").find(Sjis("  :  ," + GetParam().weather + ",")),
+              std::string::npos);
+}
+
+const std::vector<OptionFormCase> kOptionFormCases = {
+    {"ShortWithValueAttached", {"-w雨", "log.dat"}, "雨"},
+    {"ShortWithValueApart", {"-w", "雨", "log.dat"}, "雨"},
+    {"LongWithEquals", {"--weather=雨", "log.dat"}, "雨"},
+    {"LongWithValueApart", {"--weather", "雨", "log.dat"}, "雨"},
+    {"LongAbbreviated", {"--wea", "雨", "log.dat"}, "雨"},
+    {"LongAbbreviatedWithEquals", {"--w=雨", "log.dat"}, "雨"},
+    {"EmptyValueWithEquals", {"--weather=", "log.dat"}, ""},
+    {"OptionAfterSource", {"log.dat", "-w", "雨"}, "雨"},
+    {"OptionBetweenSourceAndDestination", {"log.dat", "--weather=雨", "Diraz00.dat"}, "雨"},
+    {"LastWeatherWins", {"-w", "晴れ", "log.dat", "-w", "雨"}, "雨"},
+    {"ValueBeginningWithADash", {"--weather", "-雨-", "log.dat"}, "-雨-"},
+    {"HelpAsAValue", {"-w", "--help", "log.dat"}, "--help"},
+    {"DoubleDashAsAValue", {"-w", "--", "log.dat"}, "--"},
+};
+
+INSTANTIATE_TEST_SUITE_P(GnuForms, CliOptionFormTest, ::testing::ValuesIn(kOptionFormCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// After "--" every word is a file, also one that looks like an option; the names hold Japanese
+// and spaces, which reach the Windows converter through UTF-16.
+TEST_F(CliTest, DoubleDashMakesOptionsOfNoWordAfterIt) {
+    WriteBytes(dir_ / "-w 雨 ログ.dat", kRecord);
+    const RunResult result = Run({"--weather=雨", "--", "-w 雨 ログ.dat", "--help"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(ReadBytes(dir_ / "--help").find(Sjis(",雨,")), std::string::npos);
+}
+
+// --help and --version, the first of them given, win over everything else on the line, faults
+// of it included; `alone` is what the converter prints for that one option alone.
+struct StandingAloneCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string alone;
+};
+
+void PrintTo(const StandingAloneCase& test_case, std::ostream* out) { *out << test_case.name; }
+
+class CliStandingAloneTest : public CliTest,
+                             public ::testing::WithParamInterface<StandingAloneCase> {};
+
+TEST_P(CliStandingAloneTest, WinsOverTheRestOfTheLine) {
+    const RunResult expected = Run({GetParam().alone});
+    ASSERT_EQ(expected.exit_code, 0) << expected.err;
+    const RunResult result = Run(GetParam().arguments);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, expected.out);
+    EXPECT_FALSE(fs::exists(dir_ / "Diraz00.dat"));
+}
+
+const std::vector<StandingAloneCase> kStandingAloneCases = {
+    {"HelpWithSource", {"--help", "log.dat"}, "--help"},
+    {"HelpAfterFiles", {"log.dat", "out.dat", "--help"}, "--help"},
+    {"HelpBeforeUnknownOption", {"--help", "-x"}, "--help"},
+    {"HelpAfterUnknownOption", {"--colour", "--help"}, "--help"},
+    {"HelpAfterValueForOptionWithoutOne", {"--list=yes", "-h"}, "--help"},
+    {"HelpAbbreviated", {"--he", "anything"}, "--help"},
+    {"HelpWithVersion", {"--help", "--version"}, "--help"},
+    {"VersionWithHelp", {"--version", "--help"}, "--version"},
+    {"VersionWithTooManyFiles", {"--list", "--check", "a", "b", "c", "--vers"}, "--version"},
+};
+
+INSTANTIATE_TEST_SUITE_P(GnuForms, CliStandingAloneTest, ::testing::ValuesIn(kStandingAloneCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What a wrong command line is told as, in the first line, before the usage.
+struct ComplaintCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string complaint;
+};
+
+void PrintTo(const ComplaintCase& test_case, std::ostream* out) { *out << test_case.name; }
+
+class CliComplaintTest : public CliTest, public ::testing::WithParamInterface<ComplaintCase> {};
+
+TEST_P(CliComplaintTest, SaysWhatIsWrongAndShowsTheUsage) {
+    const RunResult result = Run(GetParam().arguments);
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1),
+              "rozuduzod-cli: " + GetParam().complaint + "\n");
+    EXPECT_NE(result.err.find("usage: rozuduzod-cli"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir_ / "Diraz00.dat"));
+}
+
+const std::vector<ComplaintCase> kComplaintCases = {
+    {"UnknownShortOption", {"-x", "log.dat"}, "unknown option -x"},
+    {"UnknownShortOptions", {"-xyz", "log.dat"}, "unknown option -xyz"},
+    {"UnknownLongOption", {"--colour", "log.dat"}, "unknown option --colour"},
+    {"UnknownLongOptionWithValue", {"--colour=red", "log.dat"}, "unknown option --colour=red"},
+    {"UnknownJapaneseOption", {"--天気=雨", "log.dat"}, "unknown option --天気=雨"},
+    {"ShortOptionWithoutValue", {"log.dat", "-w"}, "option -w needs a value"},
+    {"LongOptionWithoutValue", {"log.dat", "--gas"}, "option --gas needs a value"},
+    {"AbbreviationWithoutValue", {"log.dat", "--wea"}, "option --wea needs a value"},
+    {"ValueForOptionWithoutOne", {"--list=yes", "log.dat"}, "option --list takes no value"},
+    {"ValueForAbbreviationWithoutOne", {"--che=1", "log.dat"}, "option --che takes no value"},
+    {"FirstFaultIsTold", {"-x", "--colour", "log.dat"}, "unknown option -x"},
+    {"DoubleDashAlone", {"--"}, "no source log given"},
+    {"OptionAfterDoubleDashIsAFile",
+     {"--", "log.dat", "out.dat", "--list"},
+     "too many files given"},
+};
+
+INSTANTIATE_TEST_SUITE_P(GnuForms, CliComplaintTest, ::testing::ValuesIn(kComplaintCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliTest, SourceLockedByAnotherProgramFailsWithCode32) {
     if (testing::ConverterRunsOnNode()) {

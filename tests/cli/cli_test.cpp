@@ -271,6 +271,17 @@ const std::vector<OptionFormCase> kOptionFormCases = {
 INSTANTIATE_TEST_SUITE_P(GnuForms, CliOptionFormTest, ::testing::ValuesIn(kOptionFormCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Options after the files are options in every converter, also where the C library would stop
+// at the first file when POSIXLY_CORRECT is set.
+TEST_F(CliTest, OptionsFollowFilesWhateverPosixlyCorrectSays) {
+    WriteBytes(dir_ / "log.dat", kRecord);
+    ConverterRun run = Arguments({"log.dat", "-w", "雨"});
+    run.environment = {"POSIXLY_CORRECT=1"};
+    const RunResult result = Run(run);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_NE(ReadBytes(dir_ / "Diraz00.dat").find(Sjis(",雨,")), std::string::npos);
+}
+
 // After "--" every word is a file, also one that looks like an option; the names hold Japanese
 // and spaces, which reach the Windows converter through UTF-16.
 TEST_F(CliTest, DoubleDashMakesOptionsOfNoWordAfterIt) {

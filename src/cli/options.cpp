@@ -85,11 +85,9 @@ void TakeOption(int code, const std::string& word, Parser& parser) {
 // changeable, and leaves its state pointing into them.
 void ReadArguments(const std::vector<std::string>& arguments, Parser& parser) {
     std::vector<std::string> words = arguments;
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv(words.size() + 1, nullptr);
+    std::transform(words.begin(), words.end(), argv.begin(),
+                   [](std::string& word) { return word.data(); });
     const int argc = static_cast<int>(words.size());
     // 0 starts getopt_long afresh in every C library, whatever a parse before left behind.
     optind = 0;

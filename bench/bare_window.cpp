@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <cstring>
 
-#include "first_frame.hpp"
+#include "bench/first_frame.hpp"
 
 int main(int argc, char* argv[]) {
     QApplication qt_application(argc, argv);

@@ -1,4 +1,4 @@
-#include "bench_workload.hpp"
+#include "bench/bench_workload.hpp"
 
 #include <array>
 #include <cstdint>
@@ -7,13 +7,13 @@
 #include <random>
 #include <stdexcept>
 
-#include "files.hpp"
-#include "grid_header.hpp"
-#include "log_reader.hpp"
-#include "log_writer.hpp"
-#include "number_text.hpp"
-#include "shift_jis.hpp"
-#include "text_lines.hpp"
+#include "core/files/files.hpp"
+#include "core/log/grid_header.hpp"
+#include "core/log/log_reader.hpp"
+#include "core/log/log_writer.hpp"
+#include "core/numbers/number_text.hpp"
+#include "core/text/shift_jis.hpp"
+#include "core/text/text_lines.hpp"
 
 namespace rozuduzod::bench {
 namespace {

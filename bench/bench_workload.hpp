@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "cell_sink.hpp"
-#include "extended.hpp"
-#include "fuel_log.hpp"
-#include "locale_values.hpp"
-#include "scratch_directory.hpp"
+#include "core/locale_values.hpp"
+#include "core/log/cell_sink.hpp"
+#include "core/log/fuel_log.hpp"
+#include "core/numbers/extended.hpp"
+#include "tests/support/scratch_directory.hpp"
 
 namespace rozuduzod::bench {
 

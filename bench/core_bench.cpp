@@ -10,15 +10,15 @@
 #include <string_view>
 #include <vector>
 
-#include "atomic_text_file_writer.hpp"
-#include "bench_workload.hpp"
-#include "files.hpp"
-#include "log_check.hpp"
-#include "log_reader.hpp"
-#include "log_writer.hpp"
-#include "number_text.hpp"
-#include "text_lines.hpp"
-#include "util.hpp"
+#include "bench/bench_workload.hpp"
+#include "core/files/atomic_text_file_writer.hpp"
+#include "core/files/files.hpp"
+#include "core/log/log_check.hpp"
+#include "core/log/log_reader.hpp"
+#include "core/log/log_writer.hpp"
+#include "core/numbers/number_text.hpp"
+#include "core/text/text_lines.hpp"
+#include "core/text/util.hpp"
 
 namespace rozuduzod::bench {
 namespace {

@@ -1,4 +1,4 @@
-#include "first_frame.hpp"
+#include "bench/first_frame.hpp"
 
 #include <QApplication>
 #include <QEvent>

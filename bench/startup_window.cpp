@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "first_frame.hpp"
-#include "main_block.hpp"
+#include "app/main_block.hpp"
+#include "bench/first_frame.hpp"
 
 int main(int argc, char* argv[]) {
     return rozuduzod::RunMainBlock(argc, argv,

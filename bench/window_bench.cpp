@@ -11,11 +11,11 @@
 #include <memory>
 #include <stdexcept>
 
-#include "application.hpp"
-#include "bench_workload.hpp"
-#include "log_reader.hpp"
-#include "rozuduzod_form.hpp"
-#include "string_grid.hpp"
+#include "app/application.hpp"
+#include "app/rozuduzod_form.hpp"
+#include "app/string_grid.hpp"
+#include "bench/bench_workload.hpp"
+#include "core/log/log_reader.hpp"
 
 namespace rozuduzod::bench {
 namespace {

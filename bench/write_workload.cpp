@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "bench_workload.hpp"
-#include "fuel_log.hpp"
-#include "log_reader.hpp"
+#include "bench/bench_workload.hpp"
+#include "core/log/fuel_log.hpp"
+#include "core/log/log_reader.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -31,14 +31,14 @@
 #include <string_view>
 #include <vector>
 
-#include "errors.hpp"
-#include "fuel_log.hpp"
-#include "fuzz_support.hpp"
-#include "locale_values.hpp"
-#include "log_writer.hpp"
-#include "number_text.hpp"
-#include "shift_jis.hpp"
-#include "util.hpp"
+#include "core/errors/errors.hpp"
+#include "core/locale_values.hpp"
+#include "core/log/fuel_log.hpp"
+#include "core/log/log_writer.hpp"
+#include "core/numbers/number_text.hpp"
+#include "core/text/shift_jis.hpp"
+#include "core/text/util.hpp"
+#include "fuzz/fuzz_support.hpp"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include <string>
 #include <string_view>
 
-#include "dates.hpp"
-#include "fuzz_support.hpp"
-#include "locale_values.hpp"
-#include "shift_jis.hpp"
-#include "util.hpp"
+#include "core/dates.hpp"
+#include "core/locale_values.hpp"
+#include "core/text/shift_jis.hpp"
+#include "core/text/util.hpp"
+#include "fuzz/fuzz_support.hpp"
 
 namespace {
 

@@ -36,11 +36,11 @@
 #include <string>
 #include <string_view>
 
-#include "errors.hpp"
-#include "extended.hpp"
-#include "fuzz_support.hpp"
-#include "number_text.hpp"
-#include "shift_jis.hpp"
+#include "core/errors/errors.hpp"
+#include "core/numbers/extended.hpp"
+#include "core/numbers/number_text.hpp"
+#include "core/text/shift_jis.hpp"
+#include "fuzz/fuzz_support.hpp"
 
 namespace {
 

@@ -20,14 +20,14 @@
 #include <string>
 #include <vector>
 
-#include "errors.hpp"
-#include "fuel_log.hpp"
-#include "fuzz_support.hpp"
-#include "grid_header.hpp"
-#include "locale_values.hpp"
-#include "log_reader.hpp"
-#include "number_text.hpp"
-#include "shift_jis.hpp"
+#include "core/errors/errors.hpp"
+#include "core/locale_values.hpp"
+#include "core/log/fuel_log.hpp"
+#include "core/log/grid_header.hpp"
+#include "core/log/log_reader.hpp"
+#include "core/numbers/number_text.hpp"
+#include "core/text/shift_jis.hpp"
+#include "fuzz/fuzz_support.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "scratch_directory.hpp"
+#include "tests/support/scratch_directory.hpp"
 
 namespace rozuduzod::fuzz {
 

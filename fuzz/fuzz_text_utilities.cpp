@@ -21,10 +21,10 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_support.hpp"
-#include "number_text.hpp"
-#include "shift_jis.hpp"
-#include "util.hpp"
+#include "core/numbers/number_text.hpp"
+#include "core/text/shift_jis.hpp"
+#include "core/text/util.hpp"
+#include "fuzz/fuzz_support.hpp"
 
 namespace {
 

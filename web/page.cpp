@@ -13,14 +13,14 @@
 #include <string_view>
 #include <vector>
 
-#include "cell_sink.hpp"
-#include "errors.hpp"
-#include "fuel_log.hpp"
-#include "grid_header.hpp"
-#include "locale_values.hpp"
-#include "log_reader.hpp"
-#include "log_writer.hpp"
-#include "shift_jis.hpp"
+#include "core/errors/errors.hpp"
+#include "core/locale_values.hpp"
+#include "core/log/cell_sink.hpp"
+#include "core/log/fuel_log.hpp"
+#include "core/log/grid_header.hpp"
+#include "core/log/log_reader.hpp"
+#include "core/log/log_writer.hpp"
+#include "core/text/shift_jis.hpp"
 
 namespace rozuduzod::page {
 namespace {

@@ -1,4 +1,4 @@
-#include "application.hpp"
+#include "app/application.hpp"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -8,7 +8,7 @@
 #include <QToolTip>
 #include <QWidget>
 
-#include "error_display.hpp"
+#include "app/error_display.hpp"
 
 namespace rozuduzod {
 namespace {

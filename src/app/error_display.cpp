@@ -1,4 +1,4 @@
-#include "error_display.hpp"
+#include "app/error_display.hpp"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -8,10 +8,10 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "activation_return.hpp"
-#include "errors.hpp"
-#include "locale_values.hpp"
-#include "shift_jis.hpp"
+#include "app/activation_return.hpp"
+#include "core/errors/errors.hpp"
+#include "core/locale_values.hpp"
+#include "core/text/shift_jis.hpp"
 
 namespace rozuduzod {
 namespace {

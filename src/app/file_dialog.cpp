@@ -1,4 +1,4 @@
-#include "file_dialog.hpp"
+#include "app/file_dialog.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "activation_return.hpp"
+#include "app/activation_return.hpp"
 
 namespace rozuduzod {
 namespace {

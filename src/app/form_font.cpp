@@ -1,4 +1,4 @@
-#include "form_font.hpp"
+#include "app/form_font.hpp"
 
 #include <QFontDatabase>
 #include <QString>

@@ -1,5 +1,5 @@
 // The window's program.
 
-#include "main_block.hpp"
+#include "app/main_block.hpp"
 
 int main(int argc, char* argv[]) { return rozuduzod::RunMainBlock(argc, argv); }

@@ -1,13 +1,13 @@
-#include "main_block.hpp"
+#include "app/main_block.hpp"
 
 #include <QApplication>
 
-#include "application.hpp"
-#include "error_display.hpp"
-#include "form_font.hpp"
-#include "locale_values.hpp"
-#include "main_icon.hpp"
-#include "rozuduzod_form.hpp"
+#include "app/application.hpp"
+#include "app/error_display.hpp"
+#include "app/form_font.hpp"
+#include "app/main_icon.hpp"
+#include "app/rozuduzod_form.hpp"
+#include "core/locale_values.hpp"
 
 namespace rozuduzod {
 

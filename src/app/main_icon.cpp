@@ -1,4 +1,4 @@
-#include "main_icon.hpp"
+#include "app/main_icon.hpp"
 
 #include <QString>
 

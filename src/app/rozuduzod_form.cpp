@@ -1,4 +1,4 @@
-#include "rozuduzod_form.hpp"
+#include "app/rozuduzod_form.hpp"
 
 #include <QDir>
 #include <QDropEvent>
@@ -13,14 +13,14 @@
 #include <array>
 #include <optional>
 
-#include "application.hpp"
-#include "dates.hpp"
-#include "form_font.hpp"
-#include "grid_header.hpp"
-#include "log_reader.hpp"
-#include "log_writer.hpp"
-#include "main_icon.hpp"
-#include "string_grid.hpp"
+#include "app/application.hpp"
+#include "app/form_font.hpp"
+#include "app/main_icon.hpp"
+#include "app/string_grid.hpp"
+#include "core/dates.hpp"
+#include "core/log/grid_header.hpp"
+#include "core/log/log_reader.hpp"
+#include "core/log/log_writer.hpp"
 
 namespace rozuduzod {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "file_dialog.hpp"
-#include "fuel_log.hpp"
-#include "locale_values.hpp"
+#include "app/file_dialog.hpp"
+#include "core/locale_values.hpp"
+#include "core/log/fuel_log.hpp"
 
 class QLabel;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "string_grid.hpp"
+#include "app/string_grid.hpp"
 
 #include <qdrawutil.h>
 
@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "string_grid_model.hpp"
+#include "app/string_grid_model.hpp"
 
 namespace rozuduzod {
 namespace {

@@ -10,7 +10,7 @@
 #include <QTableView>
 #include <string>
 
-#include "cell_sink.hpp"
+#include "core/log/cell_sink.hpp"
 
 namespace rozuduzod {
 

@@ -1,9 +1,9 @@
-#include "string_grid_model.hpp"
+#include "app/string_grid_model.hpp"
 
 #include <algorithm>
 #include <cassert>
 
-#include "shift_jis.hpp"
+#include "core/text/shift_jis.hpp"
 
 namespace rozuduzod {
 namespace {

@@ -1,6 +1,6 @@
-#include "listing.hpp"
+#include "cli/listing.hpp"
 
-#include "terminal_text.hpp"
+#include "cli/terminal_text.hpp"
 
 namespace rozuduzod::cli {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "cell_sink.hpp"
-#include "grid_header.hpp"
-#include "standard_output.hpp"
+#include "cli/standard_output.hpp"
+#include "core/log/cell_sink.hpp"
+#include "core/log/grid_header.hpp"
 
 namespace rozuduzod::cli {
 

@@ -8,21 +8,21 @@
 #include <string_view>
 #include <vector>
 
-#include "cell_sink.hpp"
-#include "entry.hpp"
-#include "errors.hpp"
-#include "files.hpp"
-#include "fuel_log.hpp"
-#include "listing.hpp"
-#include "locale_values.hpp"
-#include "log_check.hpp"
-#include "log_reader.hpp"
-#include "log_writer.hpp"
-#include "options.hpp"
-#include "shift_jis.hpp"
-#include "standard_output.hpp"
+#include "cli/entry.hpp"
+#include "cli/listing.hpp"
+#include "cli/options.hpp"
+#include "cli/standard_output.hpp"
+#include "cli/terminal_text.hpp"
+#include "core/errors/errors.hpp"
+#include "core/files/files.hpp"
+#include "core/locale_values.hpp"
+#include "core/log/cell_sink.hpp"
+#include "core/log/fuel_log.hpp"
+#include "core/log/log_check.hpp"
+#include "core/log/log_reader.hpp"
+#include "core/log/log_writer.hpp"
+#include "core/text/shift_jis.hpp"
 #include "system/system.hpp"
-#include "terminal_text.hpp"
 
 namespace rozuduzod::cli {
 namespace {

@@ -1,10 +1,10 @@
-#include "options.hpp"
+#include "cli/options.hpp"
 
 #include <getopt.h>
 
 #include <algorithm>
 
-#include "log_writer.hpp"
+#include "core/log/log_writer.hpp"
 
 namespace rozuduzod::cli {
 namespace {

@@ -1,7 +1,7 @@
-#include "standard_output.hpp"
+#include "cli/standard_output.hpp"
 
-#include "errors.hpp"
-#include "file_errors.hpp"
+#include "core/errors/errors.hpp"
+#include "core/errors/file_errors.hpp"
 #include "system/system.hpp"
 
 namespace rozuduzod::cli {

@@ -1,8 +1,8 @@
-#include "terminal_text.hpp"
+#include "cli/terminal_text.hpp"
 
 #include <algorithm>
 
-#include "shift_jis.hpp"
+#include "core/text/shift_jis.hpp"
 
 namespace rozuduzod::cli {
 namespace {

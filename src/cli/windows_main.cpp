@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "entry.hpp"
+#include "cli/entry.hpp"
 #include "system/system.hpp"
 #include "system/windows/wide_text.hpp"
 #include "system/windows/windows_files.hpp"

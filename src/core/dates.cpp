@@ -1,10 +1,10 @@
-#include "dates.hpp"
+#include "core/dates.hpp"
 
 #include <array>
 #include <cstddef>
 #include <string_view>
 
-#include "util.hpp"
+#include "core/text/util.hpp"
 
 namespace rozuduzod {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "locale_values.hpp"
+#include "core/locale_values.hpp"
 
 namespace rozuduzod {
 

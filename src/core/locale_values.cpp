@@ -1,7 +1,7 @@
-#include "locale_values.hpp"
+#include "core/locale_values.hpp"
 
-#include "errors.hpp"
-#include "shift_jis.hpp"
+#include "core/errors/errors.hpp"
+#include "core/text/shift_jis.hpp"
 #include "system/system.hpp"
 
 namespace rozuduzod {

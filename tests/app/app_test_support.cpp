@@ -1,10 +1,10 @@
-#include "app_test_support.hpp"
+#include "tests/app/app_test_support.hpp"
 
 #include <QDir>
 #include <QFile>
 
-#include "main_icon.hpp"
-#include "shift_jis.hpp"
+#include "app/main_icon.hpp"
+#include "core/text/shift_jis.hpp"
 
 namespace rozuduzod::testing {
 

@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "application.hpp"
-#include "locale_values.hpp"
-#include "rozuduzod_form.hpp"
+#include "app/application.hpp"
+#include "app/rozuduzod_form.hpp"
+#include "core/locale_values.hpp"
 
 namespace rozuduzod::testing {
 

@@ -1,7 +1,7 @@
 // The application object: every handler's error ends that handler and is shown in one box, and
 // the program goes on; hints keep the program's timing.
 
-#include "application.hpp"
+#include "app/application.hpp"
 
 #include <QApplication>
 #include <QStyle>
@@ -10,13 +10,13 @@
 #include <new>
 #include <stdexcept>
 
-#include "app_test_support.hpp"
-#include "error_display.hpp"
-#include "errors.hpp"
-#include "file_errors.hpp"
-#include "locale_values.hpp"
-#include "modal_driver.hpp"
-#include "shift_jis.hpp"
+#include "app/error_display.hpp"
+#include "core/errors/errors.hpp"
+#include "core/errors/file_errors.hpp"
+#include "core/locale_values.hpp"
+#include "core/text/shift_jis.hpp"
+#include "tests/app/app_test_support.hpp"
+#include "tests/app/modal_driver.hpp"
 
 namespace rozuduzod::testing {
 namespace {

@@ -11,10 +11,10 @@
 #include <QtTest>
 #include <memory>
 
-#include "app_test_support.hpp"
-#include "modal_driver.hpp"
-#include "shift_jis.hpp"
-#include "string_grid.hpp"
+#include "app/string_grid.hpp"
+#include "core/text/shift_jis.hpp"
+#include "tests/app/app_test_support.hpp"
+#include "tests/app/modal_driver.hpp"
 
 namespace rozuduzod::testing {
 namespace {

@@ -6,11 +6,11 @@
 #include <QtTest>
 #include <memory>
 
-#include "app_test_support.hpp"
-#include "lock_holder.hpp"
-#include "modal_driver.hpp"
-#include "shift_jis.hpp"
-#include "string_grid.hpp"
+#include "app/string_grid.hpp"
+#include "core/text/shift_jis.hpp"
+#include "tests/app/app_test_support.hpp"
+#include "tests/app/modal_driver.hpp"
+#include "tests/support/lock_holder.hpp"
 
 namespace rozuduzod::testing {
 namespace {

@@ -15,8 +15,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "app_test_support.hpp"
-#include "modal_driver.hpp"
+#include "tests/app/app_test_support.hpp"
+#include "tests/app/modal_driver.hpp"
 
 namespace rozuduzod::testing {
 namespace {

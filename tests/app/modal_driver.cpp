@@ -1,4 +1,4 @@
-#include "modal_driver.hpp"
+#include "tests/app/modal_driver.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>

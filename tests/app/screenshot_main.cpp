@@ -15,11 +15,11 @@
 #include <QTextStream>
 #include <QtTest>
 
-#include "application.hpp"
-#include "locale_values.hpp"
-#include "main_icon.hpp"
-#include "modal_driver.hpp"
-#include "rozuduzod_form.hpp"
+#include "app/application.hpp"
+#include "app/main_icon.hpp"
+#include "app/rozuduzod_form.hpp"
+#include "core/locale_values.hpp"
+#include "tests/app/modal_driver.hpp"
 
 namespace {
 

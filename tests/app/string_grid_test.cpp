@@ -1,7 +1,7 @@
 // The grid stand-in: texts kept beyond RowCount, fixed cells as headers, ranges selectable, no
 // editing, borders draggable, and a thousand rows filled with one round of view updates.
 
-#include "string_grid.hpp"
+#include "app/string_grid.hpp"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "shift_jis.hpp"
+#include "core/text/shift_jis.hpp"
 
 namespace rozuduzod::testing {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "lock_holder.hpp"
-#include "run_converter.hpp"
-#include "shift_jis.hpp"
+#include "core/text/shift_jis.hpp"
+#include "tests/cli/run_converter.hpp"
+#include "tests/support/lock_holder.hpp"
 
 namespace rozuduzod {
 namespace {

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "run_converter.hpp"
-#include "shift_jis.hpp"
+#include "core/text/shift_jis.hpp"
+#include "tests/cli/run_converter.hpp"
 
 namespace rozuduzod {
 namespace {

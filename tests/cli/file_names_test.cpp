@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "run_converter.hpp"
-#include "shift_jis.hpp"
+#include "core/text/shift_jis.hpp"
+#include "tests/cli/run_converter.hpp"
 
 namespace rozuduzod {
 namespace {

@@ -1,4 +1,4 @@
-#include "run_converter.hpp"
+#include "tests/cli/run_converter.hpp"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-#include "scratch_directory.hpp"
+#include "tests/support/scratch_directory.hpp"
 
 namespace rozuduzod::testing {
 

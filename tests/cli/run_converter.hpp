@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "scratch_directory.hpp"
-#include "shift_jis.hpp"
+#include "core/text/shift_jis.hpp"
+#include "tests/support/scratch_directory.hpp"
 
 namespace rozuduzod::testing {
 

@@ -1,6 +1,6 @@
 // Writing a text file whole or not at all, as the converted log is saved.
 
-#include "atomic_text_file_writer.hpp"
+#include "core/files/atomic_text_file_writer.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "errors.hpp"
-#include "file_error_code.hpp"
-#include "file_errors.hpp"
-#include "files.hpp"
-#include "lock_holder.hpp"
-#include "scratch_directory.hpp"
+#include "core/errors/errors.hpp"
+#include "core/errors/file_errors.hpp"
+#include "core/files/files.hpp"
+#include "tests/support/file_error_code.hpp"
+#include "tests/support/lock_holder.hpp"
+#include "tests/support/scratch_directory.hpp"
 
 namespace rozuduzod {
 namespace {

@@ -1,4 +1,4 @@
-#include "dates.hpp"
+#include "core/dates.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "locale_values.hpp"
-#include "shift_jis.hpp"
+#include "core/locale_values.hpp"
+#include "core/text/shift_jis.hpp"
 
 namespace rozuduzod {
 namespace {

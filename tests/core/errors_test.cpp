@@ -1,4 +1,4 @@
-#include "errors.hpp"
+#include "core/errors/errors.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "printed_text.hpp"
-#include "shift_jis.hpp"
+#include "core/text/shift_jis.hpp"
+#include "tests/support/printed_text.hpp"
 
 namespace rozuduzod {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <cfloat>
 
-#include "extended.hpp"
+#include "core/numbers/extended.hpp"
 
 #if defined(__x86_64__) && LDBL_MANT_DIG == 64
 
@@ -23,9 +23,9 @@
 #include <random>
 #include <string>
 
-#include "errors.hpp"
-#include "extended_values.hpp"
-#include "number_text.hpp"
+#include "core/errors/errors.hpp"
+#include "core/numbers/number_text.hpp"
+#include "tests/core/extended_values.hpp"
 
 // Cases of each kind per run; the sanitizer build runs fewer.
 #ifndef ROZUDUZOD_DIFFERENTIAL_CASES

@@ -1,4 +1,4 @@
-#include "extended.hpp"
+#include "core/numbers/extended.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "errors.hpp"
-#include "extended_library.hpp"
-#include "extended_values.hpp"
-#include "shift_jis.hpp"
+#include "core/errors/errors.hpp"
+#include "core/numbers/extended_library.hpp"
+#include "core/text/shift_jis.hpp"
+#include "tests/core/extended_values.hpp"
 
 namespace rozuduzod {
 namespace {

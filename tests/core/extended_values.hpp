@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "extended.hpp"
-#include "extended_library.hpp"
+#include "core/numbers/extended.hpp"
+#include "core/numbers/extended_library.hpp"
 
 namespace rozuduzod {
 

@@ -1,4 +1,4 @@
-#include "file_errors.hpp"
+#include "core/errors/file_errors.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "errors.hpp"
-#include "scratch_directory.hpp"
-#include "shift_jis.hpp"
+#include "core/errors/errors.hpp"
+#include "core/text/shift_jis.hpp"
+#include "tests/support/scratch_directory.hpp"
 
 namespace rozuduzod {
 namespace {

@@ -1,6 +1,6 @@
 // Reading files whole, as the source log and the gas list are read.
 
-#include "files.hpp"
+#include "core/files/files.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "errors.hpp"
-#include "file_error_code.hpp"
-#include "file_errors.hpp"
-#include "lock_holder.hpp"
-#include "scratch_directory.hpp"
-#include "shift_jis.hpp"
+#include "core/errors/errors.hpp"
+#include "core/errors/file_errors.hpp"
+#include "core/text/shift_jis.hpp"
+#include "tests/support/file_error_code.hpp"
+#include "tests/support/lock_holder.hpp"
+#include "tests/support/scratch_directory.hpp"
 
 namespace rozuduzod {
 namespace {

@@ -1,4 +1,4 @@
-#include "fuel_log.hpp"
+#include "core/log/fuel_log.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "errors.hpp"
-#include "file_errors.hpp"
-#include "scratch_directory.hpp"
-#include "shift_jis.hpp"
+#include "core/errors/errors.hpp"
+#include "core/errors/file_errors.hpp"
+#include "core/text/shift_jis.hpp"
+#include "tests/support/scratch_directory.hpp"
 
 namespace rozuduzod {
 namespace {

@@ -1,4 +1,4 @@
-#include "locale_values.hpp"
+#include "core/locale_values.hpp"
 
 #include <gtest/gtest.h>
 #include <locale.h>
@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "shift_jis.hpp"
+#include "core/text/shift_jis.hpp"
 
 namespace rozuduzod {
 namespace {

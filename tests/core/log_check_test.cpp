@@ -1,4 +1,4 @@
-#include "log_check.hpp"
+#include "core/log/log_check.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "shift_jis.hpp"
+#include "core/text/shift_jis.hpp"
 
 namespace rozuduzod {
 namespace {

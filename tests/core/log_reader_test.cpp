@@ -1,4 +1,4 @@
-#include "log_reader.hpp"
+#include "core/log/log_reader.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,10 +12,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "errors.hpp"
-#include "file_errors.hpp"
-#include "scratch_directory.hpp"
-#include "shift_jis.hpp"
+#include "core/errors/errors.hpp"
+#include "core/errors/file_errors.hpp"
+#include "core/text/shift_jis.hpp"
+#include "tests/support/scratch_directory.hpp"
 
 namespace rozuduzod {
 namespace {

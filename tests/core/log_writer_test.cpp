@@ -1,4 +1,4 @@
-#include "log_writer.hpp"
+#include "core/log/log_writer.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,10 +9,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "errors.hpp"
-#include "log_reader.hpp"
-#include "scratch_directory.hpp"
-#include "shift_jis.hpp"
+#include "core/errors/errors.hpp"
+#include "core/log/log_reader.hpp"
+#include "core/text/shift_jis.hpp"
+#include "tests/support/scratch_directory.hpp"
 
 namespace rozuduzod {
 namespace {

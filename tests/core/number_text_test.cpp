@@ -1,4 +1,4 @@
-#include "number_text.hpp"
+#include "core/numbers/number_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "errors.hpp"
-#include "extended_values.hpp"
-#include "printed_text.hpp"
-#include "shift_jis.hpp"
+#include "core/errors/errors.hpp"
+#include "core/text/shift_jis.hpp"
+#include "tests/core/extended_values.hpp"
+#include "tests/support/printed_text.hpp"
 
 namespace rozuduzod {
 namespace {

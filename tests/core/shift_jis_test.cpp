@@ -1,11 +1,11 @@
-#include "shift_jis.hpp"
+#include "core/text/shift_jis.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "printed_text.hpp"
+#include "tests/support/printed_text.hpp"
 
 namespace rozuduzod {
 namespace {

@@ -1,4 +1,4 @@
-#include "util.hpp"
+#include "core/text/util.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shift_jis.hpp"
+#include "core/text/shift_jis.hpp"
 
 namespace rozuduzod {
 namespace {

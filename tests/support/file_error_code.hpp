@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "errors.hpp"
+#include "core/errors/errors.hpp"
 
 namespace rozuduzod::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "shift_jis.hpp"
+#include "core/text/shift_jis.hpp"
 
 namespace rozuduzod::testing {
 

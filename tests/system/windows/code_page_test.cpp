@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "printed_text.hpp"
 #include "system/system.hpp"
 #include "system/windows/wide_text.hpp"
+#include "tests/support/printed_text.hpp"
 
 namespace rozuduzod::system {
 namespace {

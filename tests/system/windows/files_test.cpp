@@ -2,7 +2,7 @@
 // program's open handle takes the place of the POSIX tests' locks (Windows shares an open file
 // only as its opener allows, within one process as between two).
 
-#include "files.hpp"
+#include "core/files/files.hpp"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "atomic_text_file_writer.hpp"
-#include "errors.hpp"
-#include "file_error_code.hpp"
-#include "file_errors.hpp"
-#include "scratch_directory.hpp"
+#include "core/errors/errors.hpp"
+#include "core/errors/file_errors.hpp"
+#include "core/files/atomic_text_file_writer.hpp"
+#include "tests/support/file_error_code.hpp"
+#include "tests/support/scratch_directory.hpp"
 
 namespace rozuduzod {
 namespace {

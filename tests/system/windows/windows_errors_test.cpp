@@ -8,8 +8,8 @@
 #include <new>
 #include <string>
 
-#include "file_errors.hpp"
-#include "scratch_directory.hpp"
+#include "core/errors/file_errors.hpp"
+#include "tests/support/scratch_directory.hpp"
 
 namespace rozuduzod {
 namespace {

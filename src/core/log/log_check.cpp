@@ -1,18 +1,18 @@
-#include "log_check.hpp"
+#include "core/log/log_check.hpp"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "cell_sink.hpp"
-#include "dates.hpp"
-#include "errors.hpp"
-#include "log_reader.hpp"
-#include "log_writer.hpp"
-#include "number_text.hpp"
-#include "shift_jis.hpp"
-#include "text_lines.hpp"
-#include "util.hpp"
+#include "core/dates.hpp"
+#include "core/errors/errors.hpp"
+#include "core/log/cell_sink.hpp"
+#include "core/log/log_reader.hpp"
+#include "core/log/log_writer.hpp"
+#include "core/numbers/number_text.hpp"
+#include "core/text/shift_jis.hpp"
+#include "core/text/text_lines.hpp"
+#include "core/text/util.hpp"
 
 namespace rozuduzod {
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "extended.hpp"
+#include "core/numbers/extended.hpp"
 
 namespace rozuduzod {
 

@@ -1,4 +1,4 @@
-#include "log_writer.hpp"
+#include "core/log/log_writer.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,13 +8,13 @@
 #include <optional>
 #include <utility>
 
-#include "atomic_text_file_writer.hpp"
-#include "dates.hpp"
-#include "errors.hpp"
-#include "extended.hpp"
-#include "number_text.hpp"
-#include "shift_jis.hpp"
-#include "util.hpp"
+#include "core/dates.hpp"
+#include "core/errors/errors.hpp"
+#include "core/files/atomic_text_file_writer.hpp"
+#include "core/numbers/extended.hpp"
+#include "core/numbers/number_text.hpp"
+#include "core/text/shift_jis.hpp"
+#include "core/text/util.hpp"
 
 namespace rozuduzod {
 namespace {

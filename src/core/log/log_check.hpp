@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "fuel_log.hpp"
-#include "locale_values.hpp"
+#include "core/locale_values.hpp"
+#include "core/log/fuel_log.hpp"
 
 namespace rozuduzod {
 

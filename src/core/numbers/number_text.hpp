@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "extended.hpp"
+#include "core/numbers/extended.hpp"
 
 namespace rozuduzod {
 

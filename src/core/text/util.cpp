@@ -1,4 +1,4 @@
-#include "util.hpp"
+#include "core/text/util.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <optional>
 
-#include "ascii.hpp"
-#include "number_text.hpp"
-#include "shift_jis.hpp"
+#include "core/numbers/number_text.hpp"
+#include "core/text/ascii.hpp"
+#include "core/text/shift_jis.hpp"
 
 namespace rozuduzod {
 namespace {

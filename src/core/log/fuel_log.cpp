@@ -1,10 +1,10 @@
-#include "fuel_log.hpp"
+#include "core/log/fuel_log.hpp"
 
 #include <stdexcept>
 
-#include "files.hpp"
-#include "shift_jis.hpp"
-#include "text_lines.hpp"
+#include "core/files/files.hpp"
+#include "core/text/shift_jis.hpp"
+#include "core/text/text_lines.hpp"
 
 namespace rozuduzod {
 

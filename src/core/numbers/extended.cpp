@@ -1,4 +1,4 @@
-#include "extended.hpp"
+#include "core/numbers/extended.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -8,9 +8,9 @@
 #include <limits>
 #include <string>
 
-#include "errors.hpp"
-#include "extended_library.hpp"
-#include "powers.hpp"
+#include "core/errors/errors.hpp"
+#include "core/numbers/extended_library.hpp"
+#include "core/numbers/powers.hpp"
 
 namespace rozuduzod {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "errors.hpp"
+#include "core/errors/errors.hpp"
 
 namespace rozuduzod {
 

@@ -1,10 +1,10 @@
-#include "errors.hpp"
+#include "core/errors/errors.hpp"
 
 #include <algorithm>
 #include <new>
 
-#include "file_errors.hpp"
-#include "shift_jis.hpp"
+#include "core/errors/file_errors.hpp"
+#include "core/text/shift_jis.hpp"
 
 namespace rozuduzod {
 namespace {

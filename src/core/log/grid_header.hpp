@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string>
 
-#include "cell_sink.hpp"
-#include "shift_jis.hpp"
+#include "core/log/cell_sink.hpp"
+#include "core/text/shift_jis.hpp"
 
 namespace rozuduzod {
 

@@ -1,8 +1,8 @@
-#include "shift_jis.hpp"
+#include "core/text/shift_jis.hpp"
 
 #include <stdexcept>
 
-#include "ascii.hpp"
+#include "core/text/ascii.hpp"
 
 namespace rozuduzod {
 

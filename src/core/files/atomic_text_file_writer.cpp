@@ -1,6 +1,6 @@
-#include "atomic_text_file_writer.hpp"
+#include "core/files/atomic_text_file_writer.hpp"
 
-#include "file_errors.hpp"
+#include "core/errors/file_errors.hpp"
 
 namespace rozuduzod {
 namespace {

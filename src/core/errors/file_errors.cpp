@@ -1,9 +1,9 @@
-#include "file_errors.hpp"
+#include "core/errors/file_errors.hpp"
 
 #include <cerrno>
 #include <new>
 
-#include "shift_jis.hpp"
+#include "core/text/shift_jis.hpp"
 #include "system/system.hpp"
 
 namespace rozuduzod {

@@ -1,6 +1,6 @@
-#include "files.hpp"
+#include "core/files/files.hpp"
 
-#include "file_errors.hpp"
+#include "core/errors/file_errors.hpp"
 #include "system/system.hpp"
 
 namespace rozuduzod {

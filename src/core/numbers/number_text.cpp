@@ -1,4 +1,4 @@
-#include "number_text.hpp"
+#include "core/numbers/number_text.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "errors.hpp"
-#include "powers.hpp"
-#include "shift_jis.hpp"
+#include "core/errors/errors.hpp"
+#include "core/numbers/powers.hpp"
+#include "core/text/shift_jis.hpp"
 
 namespace rozuduzod {
 namespace {

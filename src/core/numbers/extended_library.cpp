@@ -4,7 +4,7 @@
 #pragma GCC diagnostic ignored "-Wrestrict"
 #endif
 
-#include "extended_library.hpp"
+#include "core/numbers/extended_library.hpp"
 
 #include <ios>
 

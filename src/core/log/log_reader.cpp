@@ -1,13 +1,13 @@
-#include "log_reader.hpp"
+#include "core/log/log_reader.hpp"
 
 #include <charconv>
 
-#include "errors.hpp"
-#include "extended.hpp"
-#include "files.hpp"
-#include "number_text.hpp"
-#include "shift_jis.hpp"
-#include "text_lines.hpp"
+#include "core/errors/errors.hpp"
+#include "core/files/files.hpp"
+#include "core/numbers/extended.hpp"
+#include "core/numbers/number_text.hpp"
+#include "core/text/shift_jis.hpp"
+#include "core/text/text_lines.hpp"
 
 namespace rozuduzod {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "fuel_log.hpp"
-#include "locale_values.hpp"
+#include "core/locale_values.hpp"
+#include "core/log/fuel_log.hpp"
 
 namespace rozuduzod {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "cell_sink.hpp"
-#include "fuel_log.hpp"
-#include "locale_values.hpp"
-#include "text_lines.hpp"
+#include "core/locale_values.hpp"
+#include "core/log/cell_sink.hpp"
+#include "core/log/fuel_log.hpp"
+#include "core/text/text_lines.hpp"
 
 namespace rozuduzod {
 

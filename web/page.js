@@ -18,10 +18,12 @@
     SaveAsBox: byId("SaveAsBox"),
   };
 
-  // The window's column widths (src/app/rozuduzod_form.cpp), in pixels.
-  const kColumnWidths = [25, 35, 20, 20, 45, 45, 50, 80, 50, 45];
-  const kDefaultSaveName = "Diraz00.dat";
-  const kGasListKey = "RozudUzod gas.dat";
+  // The window's column widths in pixels, and the names its dialogs offer (kFormFacts: the
+  // form's facts, written into the page when it is built).
+  const kColumnWidths = kFormFacts.columnWidths;
+  const kDefaultSaveName = kFormFacts.saveFileName;
+  const kGasListName = kFormFacts.gasListName;
+  const kGasListKey = `RozudUzod ${kGasListName}`;
   const kSizingEdge = 4;
 
   // --- The grid ---
@@ -193,14 +195,7 @@
   }
 
   // The file error code of what went wrong with a file in the browser.
-  const kFileErrorCodes = {
-    NotFoundError: 2,
-    NotAllowedError: 5,
-    NotReadableError: 5,
-    NoModificationAllowedError: 5,
-    SecurityError: 5,
-    QuotaExceededError: 101,
-  };
+  const kFileErrorCodes = kFormFacts.fileErrorCodes;
 
   // The words of the error box for anything that ends a handler.
   function boxTextOf(error) {
@@ -354,7 +349,7 @@
   // The files chosen to open, or dropped: the one named gas.dat is the gas name list and is
   // read first, another is the log. A gas name list alone serves the log already open.
   async function openFiles(files) {
-    const gasList = files.find((file) => file.name.toLowerCase() === "gas.dat");
+    const gasList = files.find((file) => file.name.toLowerCase() === kGasListName);
     const log = files.find((file) => file !== gasList);
     if (gasList) {
       await readGasList(gasList, !log);

@@ -3,20 +3,17 @@
 #include <QFontDatabase>
 #include <QString>
 #include <QStringList>
-#include <array>
+#include <string_view>
+
+#include "form/form_facts.hpp"
 
 namespace rozuduzod {
 namespace {
 
-constexpr int kFontPixelHeight = 12;
-
-// The typeface the window was designed with, under its Japanese and its English name; then Mona,
-// a proportional Gothic face with the same character widths, so that texts fill the grid's cells
-// as designed (four digits of a record number in the narrowest column); then IPA's proportional
-// Gothic face.
-const std::array<QString, 4> kFaces = {QStringLiteral("ＭＳ Ｐゴシック"),
-                                       QStringLiteral("MS PGothic"), QStringLiteral("Mona"),
-                                       QStringLiteral("IPAPGothic")};
+// A face of the form's facts, as Qt names it.
+QString FaceName(std::string_view face) {
+    return QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
+}
 
 // The first of the faces that is installed; empty when none is. Only that face is asked for:
 // asking for a face that is not there, or for more than one, has the font configuration search
@@ -24,9 +21,9 @@ const std::array<QString, 4> kFaces = {QStringLiteral("ＭＳ Ｐゴシック"),
 // the face lacks still finds one.
 QString InstalledFace() {
     const QStringList installed = QFontDatabase::families();
-    for (const QString& face : kFaces) {
-        if (installed.contains(face, Qt::CaseInsensitive)) {
-            return face;
+    for (const std::string_view face : form::kFontFaces) {
+        if (installed.contains(FaceName(face), Qt::CaseInsensitive)) {
+            return FaceName(face);
         }
     }
     return {};
@@ -41,7 +38,7 @@ QFont FormFont() {
         font.setFamily(face);
     }
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(kFontPixelHeight);
+    font.setPixelSize(form::kFontPixelHeight);
     // Crisp, as the design's face was drawn at this size; smoothed, a small face's full stop
     // blurs into a comma, and decimal numbers are what the grid shows most.
     font.setStyleStrategy(QFont::NoAntialias);

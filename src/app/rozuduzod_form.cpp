@@ -10,8 +10,8 @@
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <array>
 #include <optional>
+#include <string_view>
 
 #include "app/application.hpp"
 #include "app/form_font.hpp"
@@ -21,29 +21,31 @@
 #include "core/log/grid_header.hpp"
 #include "core/log/log_reader.hpp"
 #include "core/log/log_writer.hpp"
+#include "form/form_facts.hpp"
 
 namespace rozuduzod {
 namespace {
 
-// The window was laid out for 96 pixels per inch; sizes are in pixels.
-constexpr int kClientWidth = 445;
-constexpr int kClientHeight = 360;
-constexpr int kPanelHeight = 41;
+// A text of the form's facts (UTF-8) on the screen.
+QString ScreenText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-constexpr int kGridColumns = kGridColumnCount;
-constexpr int kGridRowHeight = 14;
-constexpr std::array<int, kGridColumns> kGridColumnWidths = {25, 35, 20, 20, 45,
-                                                             45, 50, 80, 50, 45};
+QRect BoundsOf(const form::Control& control) {
+    const form::Bounds& bounds = control.bounds;
+    return {bounds.left, bounds.top, bounds.width, bounds.height};
+}
 
-constexpr int kHintHidePause = 10000;
-
-QPushButton* CreateButton(QWidget* panel, const char* name, const QString& caption,
-                          const QString& hint, const QRect& bounds) {
-    auto* const button = new QPushButton(caption, panel);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(hint);
-    button->setGeometry(bounds);
-    return button;
+// A control of the top panel, named, placed and with its text and hint as the form's facts say.
+template <typename Widget>
+Widget* CreateControl(QWidget* panel, const form::Control& control) {
+    auto* const widget = new Widget(ScreenText(control.text), panel);
+    widget->setObjectName(ScreenText(control.name));
+    if (!control.hint.empty()) {
+        widget->setToolTip(ScreenText(control.hint));
+    }
+    widget->setGeometry(BoundsOf(control));
+    return widget;
 }
 
 // The one local file a drag brings, which the window takes as a copy; none for text, several
@@ -89,7 +91,7 @@ TRozudUzodForm::TRozudUzodForm(Application& application, const LocaleValues& loc
     setObjectName(QStringLiteral("RozudUzodForm"));
     setAcceptDrops(true);
     application_.AddForm(*this);
-    setWindowTitle(QStringLiteral("「ぽてりん」ﾃﾞｰﾀｺﾝﾊﾞｰﾄ"));
+    setWindowTitle(ScreenText(form::kTitleBeforeCreate));
     setFont(FormFont());
     CreateTopPanel();
     CreateGrid();
@@ -102,7 +104,7 @@ TRozudUzodForm::TRozudUzodForm(Application& application, const LocaleValues& loc
     setTabOrder(SaveButton, TenkiEdit);
     setTabOrder(TenkiEdit, DirazStringGrid);
     OpenButton->setFocus();
-    resize(kClientWidth, kClientHeight);
+    resize(form::kClientWidth, form::kClientHeight);
     CentreOnScreen();
     ConnectHandlers();
     application_.RunHandler([this] { FormCreate(this); });
@@ -111,29 +113,20 @@ TRozudUzodForm::TRozudUzodForm(Application& application, const LocaleValues& loc
 void TRozudUzodForm::CreateTopPanel() {
     TopPanel = new QWidget(this);
     TopPanel->setObjectName(QStringLiteral("TopPanel"));
-    TopPanel->setFixedHeight(kPanelHeight);
-    TenkiLabel = new QLabel(QStringLiteral("天気"), TopPanel);
-    TenkiLabel->setObjectName(QStringLiteral("TenkiLabel"));
-    TenkiLabel->setGeometry(200, 14, 24, 12);
-    OpenButton = CreateButton(TopPanel, "OpenButton", QStringLiteral("開く(&O)"),
-                              QStringLiteral("「ぽてりん」のﾃﾞｰﾀﾌｧｲﾙ(Ruviz.dat)ﾌｧｲﾙを開きます。"),
-                              QRect(16, 8, 75, 25));
-    SaveButton = CreateButton(TopPanel, "SaveButton", QStringLiteral("保存(&S)"),
-                              QStringLiteral("表示されている変換後ﾃﾞｰﾀを保存(Diraz0?.dat)します。"),
-                              QRect(104, 8, 75, 25));
-    TenkiEdit = new QLineEdit(QStringLiteral("晴れ"), TopPanel);
-    TenkiEdit->setObjectName(QStringLiteral("TenkiEdit"));
-    TenkiEdit->setToolTip(QStringLiteral("保存ﾃﾞｰﾀの「天気」を設定してください。"));
-    TenkiEdit->setGeometry(232, 10, 41, 20);
+    TopPanel->setFixedHeight(form::kPanelHeight);
+    TenkiLabel = CreateControl<QLabel>(TopPanel, form::kTenkiLabel);
+    OpenButton = CreateControl<QPushButton>(TopPanel, form::kOpenButton);
+    SaveButton = CreateControl<QPushButton>(TopPanel, form::kSaveButton);
+    TenkiEdit = CreateControl<QLineEdit>(TopPanel, form::kTenkiEdit);
     TenkiEdit->installEventFilter(this);
 }
 
 void TRozudUzodForm::CreateGrid() {
-    DirazStringGrid = new StringGrid(kGridColumns, kGridRowsAtStart, this);
+    DirazStringGrid = new StringGrid(kGridColumnCount, kGridRowsAtStart, this);
     DirazStringGrid->setObjectName(QStringLiteral("DirazStringGrid"));
-    DirazStringGrid->SetDefaultRowHeight(kGridRowHeight);
-    for (int column = 0; column < kGridColumns; ++column) {
-        DirazStringGrid->SetColWidth(column, kGridColumnWidths[static_cast<size_t>(column)]);
+    DirazStringGrid->SetDefaultRowHeight(form::kGridRowHeight);
+    for (int column = 0; column < kGridColumnCount; ++column) {
+        DirazStringGrid->SetColWidth(column, form::kGridColumnWidths[static_cast<size_t>(column)]);
     }
 }
 
@@ -205,13 +198,13 @@ void TRozudUzodForm::FormCreate(QObject* /*Sender*/) {
     const QIcon icon = MainIcon();
     application_.SetIcon(icon);
     setWindowIcon(icon);
-    application_.SetHintHidePause(kHintHidePause);
-    setWindowTitle(QStringLiteral("「ぽてりん」ﾃﾞｰﾀｺﾝﾊﾞｰﾄ  Ver 1.0"));
+    application_.SetHintHidePause(form::kHintHidePause);
+    setWindowTitle(ScreenText(form::kTitle));
     application_.SetTitle(windowTitle());
     WriteGridHeaderRow(*DirazStringGrid);
     ReadDefaultGasNames(fuel_log_.GasNames);
-    OpenDialog.SetFileName(QString::fromLatin1(kSourceLogFileName));
-    SaveDialog.SetFileName(QString::fromLatin1(kConvertedLogFileName));
+    OpenDialog.SetFileName(ScreenText(form::kOpenFileName));
+    SaveDialog.SetFileName(ScreenText(form::kSaveFileName));
 }
 
 void TRozudUzodForm::SaveButtonClick(QObject* /*Sender*/) {

@@ -27,6 +27,7 @@
 
 #include "app/string_grid.hpp"
 #include "core/text/shift_jis.hpp"
+#include "form/form_facts.hpp"
 #include "tests/app/app_test_support.hpp"
 #include "tests/app/modal_driver.hpp"
 
@@ -152,6 +153,36 @@ class WindowTest : public QObject {
         QTRY_COMPARE(window_->DirazStringGrid->geometry(), QRect(0, 41, 600, 459));
         QCOMPARE(window_->TopPanel->geometry(), QRect(0, 0, 600, 41));
         QCOMPARE(window_->OpenButton->geometry(), QRect(16, 8, 75, 25));
+    }
+
+    // The widgets are what the form's facts say, the facts the browser page is built from too
+    // (tests/web/page_facts_test.py checks the page against them).
+    void widgetsFollowTheFormsFacts() {
+        QVERIFY(ShowWindow());
+        const auto text = [](std::string_view fact) {
+            return QString::fromUtf8(fact.data(), static_cast<qsizetype>(fact.size()));
+        };
+        QCOMPARE(window_->windowTitle(), text(form::kTitle));
+        QCOMPARE(window_->size(), QSize(form::kClientWidth, form::kClientHeight));
+        QCOMPARE(window_->TopPanel->height(), form::kPanelHeight);
+        for (const form::Control& control : form::kPanelControls) {
+            auto* const widget = window_->TopPanel->findChild<QWidget*>(text(control.name));
+            QVERIFY2(widget != nullptr, control.name.data());
+            const form::Bounds& bounds = control.bounds;
+            QCOMPARE(widget->geometry(),
+                     QRect(bounds.left, bounds.top, bounds.width, bounds.height));
+            QCOMPARE(widget->toolTip(), text(control.hint));
+            // A label's and a button's caption, an edit's contents: each widget's "text".
+            QCOMPARE(widget->property("text").toString(), text(control.text));
+        }
+        const StringGrid& grid = *window_->DirazStringGrid;
+        for (int column = 0; column < grid.ColCount(); ++column) {
+            QCOMPARE(grid.ColWidth(column), form::kGridColumnWidths[static_cast<size_t>(column)]);
+        }
+        QCOMPARE(grid.RowHeight(1), form::kGridRowHeight);
+        QCOMPARE(window_->OpenDialog.FileName(), text(form::kOpenFileName));
+        QCOMPARE(window_->SaveDialog.FileName(), text(form::kSaveFileName));
+        QCOMPARE(QFontInfo(grid.font()).pixelSize(), form::kFontPixelHeight);
     }
 
     void fontIsJapaneseGothicOfTwelvePixels() {

@@ -15,6 +15,7 @@
 #include "core/text/shift_jis.hpp"
 #include "tests/app/app_test_support.hpp"
 #include "tests/app/modal_driver.hpp"
+#include "tests/app/window_test_case.hpp"
 
 namespace rozuduzod::testing {
 namespace {
@@ -86,26 +87,10 @@ struct Outcome {
 
 }  // namespace
 
-class DropTest : public QObject {
+class DropTest : public WindowTestCase {
     Q_OBJECT
 
   private slots:
-    void initTestCase() { application_ = std::make_unique<Application>(); }
-    void cleanupTestCase() { application_.reset(); }
-
-    void init() {
-        directory_ = std::make_unique<WorkingDirectory>();
-        driver_ = std::make_unique<ModalDriver>();
-    }
-
-    void cleanup() {
-        window_.reset();
-        QVERIFY2(driver_->Unexpected().isEmpty(), qPrintable(driver_->Unexpected().join('\n')));
-        QCOMPARE(driver_->Pending(), 0);
-        driver_.reset();
-        directory_.reset();
-    }
-
     void aDroppedFileOpensAsInTheOpenDialog_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("onto_weather_box");
@@ -230,12 +215,6 @@ class DropTest : public QObject {
         return weather_box ? static_cast<QWidget&>(*window_->TenkiEdit) : *window_;
     }
 
-    bool ShowWindow() {
-        window_ = CreateWindow(*application_);
-        window_->show();
-        return QTest::qWaitForWindowActive(window_.get());
-    }
-
     // Opens a file by `open`, expecting the error box with `error` when that is not empty, and
     // tells what the window shows then.
     template <typename Action>
@@ -255,11 +234,6 @@ class DropTest : public QObject {
         outcome.offered_directory = offered.directory;
         return outcome;
     }
-
-    std::unique_ptr<Application> application_;
-    std::unique_ptr<WorkingDirectory> directory_;
-    std::unique_ptr<ModalDriver> driver_;
-    std::unique_ptr<TRozudUzodForm> window_;
 };
 
 }  // namespace rozuduzod::testing

@@ -17,6 +17,7 @@
 
 #include "tests/app/app_test_support.hpp"
 #include "tests/app/modal_driver.hpp"
+#include "tests/app/window_test_case.hpp"
 
 namespace rozuduzod::testing {
 namespace {
@@ -74,7 +75,7 @@ ModalDriver::Action AnswerQuestion(QMessageBox::StandardButton answer, QuestionS
 
 }  // namespace
 
-class JapaneseDialogsTest : public QObject {
+class JapaneseDialogsTest : public WindowTestCase {
     Q_OBJECT
 
   private slots:
@@ -86,21 +87,6 @@ class JapaneseDialogsTest : public QObject {
                                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)),
                  "Qt's Japanese texts (qt6-translations-l10n) are not installed");
         application_ = std::make_unique<Application>();
-    }
-
-    void cleanupTestCase() { application_.reset(); }
-
-    void init() {
-        directory_ = std::make_unique<WorkingDirectory>();
-        driver_ = std::make_unique<ModalDriver>();
-    }
-
-    void cleanup() {
-        window_.reset();
-        QVERIFY2(driver_->Unexpected().isEmpty(), qPrintable(driver_->Unexpected().join('\n')));
-        QCOMPARE(driver_->Pending(), 0);
-        driver_.reset();
-        directory_.reset();
     }
 
     void fileDialogsSpeakJapanese_data() {
@@ -183,17 +169,7 @@ class JapaneseDialogsTest : public QObject {
         return qt_japanese_.translate(context, english);
     }
 
-    bool ShowWindow() {
-        window_ = CreateWindow(*application_);
-        window_->show();
-        return QTest::qWaitForWindowActive(window_.get());
-    }
-
     QTranslator qt_japanese_;
-    std::unique_ptr<Application> application_;
-    std::unique_ptr<WorkingDirectory> directory_;
-    std::unique_ptr<ModalDriver> driver_;
-    std::unique_ptr<TRozudUzodForm> window_;
 };
 
 }  // namespace rozuduzod::testing

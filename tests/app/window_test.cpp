@@ -30,6 +30,7 @@
 #include "form/form_facts.hpp"
 #include "tests/app/app_test_support.hpp"
 #include "tests/app/modal_driver.hpp"
+#include "tests/app/window_test_case.hpp"
 
 namespace rozuduzod::testing {
 namespace {
@@ -70,26 +71,10 @@ QString GridText(const StringGrid& grid, int column, int row) {
 
 }  // namespace
 
-class WindowTest : public QObject {
+class WindowTest : public WindowTestCase {
     Q_OBJECT
 
   private slots:
-    void initTestCase() { application_ = std::make_unique<Application>(); }
-    void cleanupTestCase() { application_.reset(); }
-
-    void init() {
-        directory_ = std::make_unique<WorkingDirectory>();
-        driver_ = std::make_unique<ModalDriver>();
-    }
-
-    void cleanup() {
-        window_.reset();
-        QVERIFY2(driver_->Unexpected().isEmpty(), qPrintable(driver_->Unexpected().join('\n')));
-        QCOMPARE(driver_->Pending(), 0);
-        driver_.reset();
-        directory_.reset();
-    }
-
     void startUpTexts() {
         QVERIFY(ShowWindow());
         QCOMPARE(window_->windowTitle(), kFullTitle);
@@ -555,12 +540,6 @@ class WindowTest : public QObject {
     }
 
   private:
-    bool ShowWindow() {
-        window_ = CreateWindow(*application_);
-        window_->show();
-        return QTest::qWaitForWindowActive(window_.get());
-    }
-
     void OpenSample(DialogSeen* offered = nullptr) {
         driver_->Expect(ChooseFile(ExampleFile(QStringLiteral("Ruviz.dat")), offered));
         QTest::mouseClick(window_->OpenButton, Qt::LeftButton);
@@ -580,11 +559,6 @@ class WindowTest : public QObject {
         QHelpEvent event(QEvent::ToolTip, inside, widget->mapToGlobal(inside));
         QApplication::sendEvent(widget, &event);
     }
-
-    std::unique_ptr<Application> application_;
-    std::unique_ptr<WorkingDirectory> directory_;
-    std::unique_ptr<ModalDriver> driver_;
-    std::unique_ptr<TRozudUzodForm> window_;
 };
 
 }  // namespace rozuduzod::testing

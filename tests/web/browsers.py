@@ -15,6 +15,7 @@ depends on what a driver's version can type or send.
     browser.close()
 """
 
+import argparse
 import base64
 import json
 import os
@@ -22,6 +23,7 @@ import pathlib
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -32,6 +34,21 @@ AXE = pathlib.Path(__file__).resolve().parents[2] / "build-web" / "axe" / "node_
     "axe-core" / "axe.min.js"
 AXE_TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "best-practice"]
 FIRST_VIEWPORT = (460, 400)
+
+
+def run_test_groups(settings, *options):
+    """Runs the test groups named on the command line (unittest's arguments) in the engine that
+    --engine names, on the page --page names; each of `options` (such as "--facts") is a further
+    required option. All of them are set on `settings` (an argparse.Namespace), by name."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--engine", choices=ENGINES, required=True)
+    parser.add_argument("--page", required=True)
+    for option in options:
+        parser.add_argument(option, required=True)
+    known, rest = parser.parse_known_args()
+    for name, value in vars(known).items():
+        setattr(settings, name, value)
+    unittest.main(argv=[sys.argv[0]] + rest)
 
 
 def end_with_this_process():

@@ -11,7 +11,6 @@ Run: /usr/bin/python3 tests/web/page_facts_test.py --engine chromium \
 import argparse
 import json
 import pathlib
-import sys
 import unittest
 
 import browsers
@@ -91,15 +90,7 @@ class FormFactsTest(unittest.TestCase):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--engine", choices=browsers.ENGINES, required=True)
-    parser.add_argument("--page", required=True)
-    parser.add_argument("--facts", required=True)
-    known, rest = parser.parse_known_args()
-    SETTINGS.engine = known.engine
-    SETTINGS.page = known.page
-    SETTINGS.facts = known.facts
-    unittest.main(argv=[sys.argv[0]] + rest)
+    browsers.run_test_groups(SETTINGS, "--facts")
 
 
 if __name__ == "__main__":

@@ -10,7 +10,6 @@ import argparse
 import pathlib
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
@@ -253,15 +252,7 @@ class JapaneseBrowserTest(PageTest):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--engine", choices=browsers.ENGINES, required=True)
-    parser.add_argument("--page", required=True)
-    parser.add_argument("--desktop-converter", required=True)
-    known, rest = parser.parse_known_args()
-    SETTINGS.engine = known.engine
-    SETTINGS.page = known.page
-    SETTINGS.desktop_converter = known.desktop_converter
-    unittest.main(argv=[sys.argv[0]] + rest)
+    browsers.run_test_groups(SETTINGS, "--desktop-converter")
 
 
 if __name__ == "__main__":

@@ -163,8 +163,11 @@ class StartUpTest(PageTest):
         requested = browser.requests_seen()
         if requested is not None:
             self.assertTrue(requested)  # the page's own module, at least, is seen
-            self.assertLessEqual({url.split(":")[0] for url in requested},
-                                 {"file", "data", "blob"}, [url[:80] for url in requested])
+            # The page is the one file it reads: anything else is made in the page itself.
+            page = pathlib.Path(SETTINGS.page).resolve().as_uri()
+            self.assertLessEqual({url if url.startswith("file:") else url.split(":")[0]
+                                  for url in requested},
+                                 {page, "data", "blob"}, [url[:80] for url in requested])
         self.assertEqual(self.page.run(
             "return performance.getEntriesByType('resource').map(entry => entry.name)"), [])
 

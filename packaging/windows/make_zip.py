@@ -42,11 +42,10 @@ def main():
             ("README.txt", windows_text(readme, byte_order_mark=True), 0o644),
             ("LICENSE.txt", windows_text(licence, byte_order_mark=False), 0o644),
         ]
-    with zipfile.ZipFile(zip_path + ".new", "w") as archive:
+    with zipfile.ZipFile(zip_path, "w") as archive:
         for name, data, mode in members:
             archive.writestr(member(name, date, mode), data,
                              compress_type=zipfile.ZIP_DEFLATED, compresslevel=9)
-    os.replace(zip_path + ".new", zip_path)
 
 
 if __name__ == "__main__":

@@ -8,7 +8,8 @@
 #   converter   the unpacked converter (arm64: under qemu) converts the examples into exactly
 #               examples/Diraz00.expected.dat
 #   desktop     the desktop entry and the AppStream metainfo pass their validators
-#   window      the unpacked window starts (on Qt's offscreen platform) and stays up
+#   window      the unpacked window (arm64: under qemu) starts on Qt's offscreen platform and
+#               stays up
 # Exit status 77 (a skip) for a check of the window when the package holds none.
 set -euo pipefail
 
@@ -37,13 +38,14 @@ if [ -e "$root/usr/bin/rozuduzod" ]; then
   holds_window=true
 fi
 
-# Runs a program of the package's architecture.
+# What runs a program of the package's architecture: qemu for arm64 (it finds the loader and
+# the libraries in Debian's arm64 multiarch packages, as scripts/arm64-run does).
+runner=()
+if [ "$arch" = arm64 ]; then
+  runner=(qemu-aarch64-static)
+fi
 run() {
-  if [ "$arch" = arm64 ]; then
-    qemu-aarch64-static "$@"
-  else
-    "$@"
-  fi
+  "${runner[@]}" "$@"
 }
 
 check_lintian() {
@@ -116,13 +118,10 @@ check_window() {
     echo "deb_test: $arch: the package holds no window"
     exit "$skip"
   fi
-  if [ "$arch" != amd64 ]; then
-    echo "deb_test: $arch: the window is started only on this machine's own architecture"
-    exit "$skip"
-  fi
   # Started where it finds the sample gas list, it stays up until timeout ends it (124).
   local status=0
-  (cd examples && QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/rozuduzod") || status=$?
+  (cd examples && QT_QPA_PLATFORM=offscreen timeout 5 "${runner[@]}" "$root/usr/bin/rozuduzod") ||
+    status=$?
   [ "$status" -eq 124 ] || fail "the unpacked window ended by itself, status $status"
   echo "deb_test: $arch: the unpacked window starts and stays up"
 }

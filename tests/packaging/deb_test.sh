@@ -4,7 +4,8 @@
 # CHECK is one of
 #   lintian     Debian's package checker reports no error and no warning
 #   control     the package's name, version and architecture, and its dependencies: the C and
-#               C++ libraries, Qt's where the window is in, Qt's translations and the fonts
+#               C++ libraries, and where the window is in Qt's libraries, its translations and
+#               the fonts
 #   converter   the unpacked converter (arm64: under qemu) converts the examples into exactly
 #               examples/Diraz00.expected.dat
 #   desktop     the desktop entry and the AppStream metainfo pass their validators
@@ -69,17 +70,18 @@ check_control() {
   # The dependencies, one alternative list a line, without their versions.
   dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed -E 's/ *\([^)]*\)//g; s/^ +//; s/ +$//' \
     >"$scratch/depends.txt"
-  local wanted=(libc6 libstdc++6 qt6-translations-l10n "fonts-mona | fonts-ipafont-gothic")
+  local wanted=(libc6 libstdc++6)
   if $holds_window; then
-    wanted+=(libqt6core6 libqt6gui6 libqt6widgets6)
+    wanted+=(libqt6core6 libqt6gui6 libqt6widgets6 qt6-translations-l10n
+      "fonts-mona | fonts-ipafont-gothic")
   fi
   local dependency
   for dependency in "${wanted[@]}"; do
     grep -qxF "$dependency" "$scratch/depends.txt" ||
       fail "Depends lacks '$dependency': $(dpkg-deb -f "$deb" Depends)"
   done
-  if ! $holds_window && grep -q '^libqt6' "$scratch/depends.txt"; then
-    fail "Depends names Qt without the window: $(dpkg-deb -f "$deb" Depends)"
+  if ! $holds_window && grep -qE '^(libqt6|qt6-|fonts-)' "$scratch/depends.txt"; then
+    fail "Depends names the window's needs without the window: $(dpkg-deb -f "$deb" Depends)"
   fi
   echo "deb_test: $arch: control fields and Depends as expected: $(dpkg-deb -f "$deb" Depends)"
 }
